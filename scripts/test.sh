@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every check: formatting and lint, host tests (plain and under
+# ASan/UBSan), page tests, and the end-to-end suite against the real window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+source scripts/env.sh
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "formatting and lint"
+cmake --preset test >/dev/null
+cmake --build --preset test --target format-check
+npm run --silent lint
+
+step "build"
+cmake --build --preset test
+
+step "host tests"
+ctest --preset test
+
+step "host tests under AddressSanitizer and UBSan"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+
+step "page tests"
+npm test
+
+if compgen -G "tests/e2e/*.test.js" >/dev/null; then
+  step "end-to-end tests"
+  LOCKWELL_BINARY="$PWD/build/test/src/lockwell-desktop" npm run e2e
+fi
