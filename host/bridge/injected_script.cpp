@@ -1,0 +1,107 @@
+#include "host/bridge/injected_script.hpp"
+
+#include <boost/json/serialize.hpp>
+
+namespace lockwell {
+
+namespace {
+
+// The key lives only inside this closure: page scripts can call the bridge but cannot read the
+// key, and a frame or script that does not have it gets every call refused.
+constexpr std::string_view script_template = R"JS((() => {
+  "use strict";
+  const key = "@KEY@";
+  const channel = window.webkit.messageHandlers["@HANDLER@"];
+  const handlers = new Map();
+  let nextCallback = 1;
+
+  const invoke = (cmd, args = {}) =>
+    channel.postMessage(JSON.stringify({ key, cmd, args })).then((text) => {
+      const reply = JSON.parse(text);
+      if ("err" in reply) throw reply.err;
+      return reply.ok;
+    });
+
+  const listen = async (event, handler) => {
+    const callback = nextCallback++;
+    const id = await invoke("plugin:event|listen", { event, target: { kind: "Any" }, handler: callback });
+    handlers.set(id, handler);
+    return id;
+  };
+
+  const unlisten = (event, id) => {
+    handlers.delete(id);
+    return invoke("plugin:event|unlisten", { event, eventId: id });
+  };
+
+  const deliver = (event, ids, payload) => {
+    for (const id of ids) {
+      const handler = handlers.get(id);
+      if (handler) {
+        try {
+          handler({ event, id, payload });
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    }
+  };
+
+  Object.defineProperty(window, "__lockwell", {
+    value: Object.freeze({ invoke, listen, unlisten, deliver }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+
+  // Drag regions: only the pressed element itself counts, not its ancestors, so buttons inside
+  // a title bar keep their own behaviour.
+  document.addEventListener(
+    "mousedown",
+    (e) => {
+      const target = e.target;
+      if (!(target instanceof Element)) return;
+      const region = target.getAttribute("data-drag-region");
+      if (region === null || region === "false" || e.button !== 0) return;
+      if (e.detail !== 1 && e.detail !== 2) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      invoke(e.detail === 2 ? "plugin:window|internal_toggle_maximize" : "plugin:window|start_dragging").catch(
+        () => {},
+      );
+    },
+    true,
+  );
+})();
+)JS";
+
+void replace_all(std::string& text, std::string_view what, std::string_view with) {
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
+    text.replace(pos, what.size(), with);
+}
+
+}  // namespace
+
+std::string injected_script(std::string_view run_key) {
+  std::string script(script_template);
+  replace_all(script, "@KEY@", run_key);
+  replace_all(script, "@HANDLER@", message_handler_name);
+  return script;
+}
+
+std::string event_delivery_script(std::string_view event, const std::vector<std::uint64_t>& ids,
+                                  const boost::json::value& payload) {
+  boost::json::array id_list(ids.begin(), ids.end());
+  return "window.__lockwell.deliver(" + boost::json::serialize(boost::json::string_view(event)) + "," +
+         boost::json::serialize(id_list) + "," + boost::json::serialize(payload) + ");";
+}
+
+std::string reply_text(const boost::json::value& result) {
+  return boost::json::serialize(boost::json::object{{"ok", result}});
+}
+
+std::string error_reply_text(std::string_view message) {
+  return boost::json::serialize(boost::json::object{{"err", message}});
+}
+
+}  // namespace lockwell
