@@ -1,0 +1,95 @@
+import { md5 } from "@noble/hashes/legacy.js";
+import { decodeBase64, encodeBase64 } from "./base64";
+
+// The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
+// key and IV from EVP_BytesToKey with MD5 and one round, so `openssl enc -aes-256-cbc -md md5`
+// reads and writes the same texts. Web Crypto does the AES, the PBKDF2 and the randomness.
+
+const PBKDF2_ITERATIONS = 5000;
+const MAGIC = new TextEncoder().encode("Salted__");
+const SALT_BYTES = 8;
+const HEADER_BYTES = MAGIC.length + SALT_BYTES;
+const BLOCK_BYTES = 16;
+
+const encoder = new TextEncoder();
+
+/** A new vault salt: a random UUID version 4 in lowercase canonical text. */
+export function generateSalt(): string {
+  return crypto.randomUUID();
+}
+
+/** PBKDF2-HMAC-SHA-256 of the password over the salt text, as 64 lowercase hex characters. */
+export async function deriveMasterKey(password: string, salt: string): Promise<string> {
+  const material = await crypto.subtle.importKey("raw", encoder.encode(password), "PBKDF2", false, [
+    "deriveBits",
+  ]);
+  const bits = await crypto.subtle.deriveBits(
+    { name: "PBKDF2", hash: "SHA-256", salt: encoder.encode(salt), iterations: PBKDF2_ITERATIONS },
+    material,
+    256,
+  );
+  return Array.from(new Uint8Array(bits), (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+function concat(...parts: Uint8Array[]): Uint8Array<ArrayBuffer> {
+  const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 0));
+  let offset = 0;
+  for (const part of parts) {
+    joined.set(part, offset);
+    offset += part.length;
+  }
+  return joined;
+}
+
+async function aesCbcKey(passphrase: string, salt: Uint8Array, usage: KeyUsage) {
+  const secret = concat(encoder.encode(passphrase), salt);
+  const d1 = md5(secret);
+  const d2 = md5(concat(d1, secret));
+  const d3 = md5(concat(d2, secret));
+  const key = await crypto.subtle.importKey("raw", concat(d1, d2), "AES-CBC", false, [usage]);
+  return { key, iv: concat(d3) };
+}
+
+/** The cipher text of the plain text, or null (logged) when encryption is impossible. */
+export async function encryptText(plainText: string, passphrase: string): Promise<string | null> {
+  try {
+    const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
+    const { key, iv } = await aesCbcKey(passphrase, salt, "encrypt");
+    // Web Crypto always adds the PKCS#7 padding, a whole block for block-aligned input.
+    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, encoder.encode(plainText));
+    return encodeBase64(concat(MAGIC, salt, new Uint8Array(sealed)));
+  } catch (error) {
+    console.error("Encryption Failed:", error);
+    return null;
+  }
+}
+
+function hasMagic(bytes: Uint8Array): boolean {
+  return MAGIC.every((byte, i) => bytes[i] === byte);
+}
+
+/**
+ * The plain text, or null for anything that isn't a non-empty text sealed under this passphrase.
+ * A wrong passphrase can on rare occasions give other text instead, so callers compare.
+ */
+export async function decryptText(cipherText: string, passphrase: string): Promise<string | null> {
+  try {
+    const bytes = decodeBase64(cipherText);
+    if (
+      !bytes ||
+      bytes.length < HEADER_BYTES + BLOCK_BYTES ||
+      !hasMagic(bytes) ||
+      (bytes.length - HEADER_BYTES) % BLOCK_BYTES !== 0
+    ) {
+      return null;
+    }
+    const { key, iv } = await aesCbcKey(passphrase, bytes.subarray(MAGIC.length, HEADER_BYTES), "decrypt");
+    // Rejects on bad padding, which is how most wrong passphrases end.
+    const plain = await crypto.subtle.decrypt({ name: "AES-CBC", iv }, key, bytes.subarray(HEADER_BYTES));
+    // ignoreBOM keeps a leading U+FEFF, as the text was before encryption.
+    const text = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(plain);
+    return text === "" ? null : text;
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,65 @@
+import { invoke } from "./bridge";
+
+// Every operation but getStore swallows its failure after logging it: a store problem must never
+// take a screen down. The logged error comes from the host or the bridge and never holds a value.
+
+const STORE_PATH = "lockwell_secure.dat";
+
+let store: Promise<number> | null = null;
+
+/** The handle of the page's one store, loaded on first use. Logs and rethrows a failed load. */
+export function getStore(): Promise<number> {
+  // Holding the promise rather than the handle makes concurrent first calls share one load.
+  store ??= invoke<number>("plugin:store|load", {
+    path: STORE_PATH,
+    options: { autoSave: false, defaults: {} },
+  }).catch((error: unknown) => {
+    store = null;
+    console.error("Failed to load secure store:", error);
+    throw error;
+  });
+  return store;
+}
+
+export async function setSecureItem(key: string, value: string): Promise<void> {
+  try {
+    const rid = await getStore();
+    await invoke("plugin:store|set", { rid, key, value });
+  } catch (error) {
+    console.error(`Failed to save secure item (${key}):`, error);
+  }
+}
+
+/** The stored text, or null when the key is absent, empty or unreadable. */
+export async function getSecureItem(key: string): Promise<string | null> {
+  try {
+    const rid = await getStore();
+    const [value] = await invoke<[unknown, boolean]>("plugin:store|get", { rid, key });
+    if (value === null || value === "") return null;
+    // The page only ever stores texts; anything else means the file was damaged or edited.
+    if (typeof value !== "string") throw new TypeError("The stored value is not a text");
+    return value;
+  } catch (error) {
+    console.error(`Failed to get secure item (${key}):`, error);
+    return null;
+  }
+}
+
+export async function saveStore(): Promise<void> {
+  try {
+    const rid = await getStore();
+    await invoke("plugin:store|save", { rid });
+  } catch (error) {
+    console.error("Failed to write vault to disk:", error);
+  }
+}
+
+export async function clearSecureStore(): Promise<void> {
+  try {
+    const rid = await getStore();
+    await invoke("plugin:store|clear", { rid });
+    await invoke("plugin:store|save", { rid });
+  } catch (error) {
+    console.error("Failed to clear secure store:", error);
+  }
+}

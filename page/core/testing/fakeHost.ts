@@ -1,0 +1,119 @@
+import type { HostEvent, LockwellBridge } from "../bridge";
+
+// An in-memory stand-in for the host behind `window.__lockwell`, for page tests: the store service
+// for one store (handle 1) and event delivery, with hooks to fail or hold chosen commands.
+
+export interface FakeHost {
+  /** The store's in-memory map. */
+  readonly entries: Map<string, unknown>;
+  /** The store as the last save wrote it; null before the first save. */
+  readonly saved: Record<string, unknown> | null;
+  /** Every command call, in the order the page issued them. */
+  readonly calls: { cmd: string; args: Record<string, unknown> }[];
+  /** Commands that reject with the given error value instead of running. */
+  readonly failures: Map<string, unknown>;
+  /** The most calls that were ever awaiting their answer at the same time. */
+  readonly maxInFlight: number;
+  /** Calls of this command wait (before they run) until the returned function is called. */
+  hold(cmd: string): () => void;
+  /** Delivers an event to every current listener of that name. */
+  emit(event: string, payload: unknown): void;
+}
+
+const STORE_RID = 1;
+
+export function installFakeHost(): FakeHost {
+  const entries = new Map<string, unknown>();
+  const failures = new Map<string, unknown>();
+  const holds = new Map<string, Promise<void>>();
+  const listeners = new Map<number, { event: string; handler: (event: HostEvent<unknown>) => void }>();
+  const calls: FakeHost["calls"] = [];
+  let saved: Record<string, unknown> | null = null;
+  let inFlight = 0;
+  let maxInFlight = 0;
+  let nextListener = 1;
+
+  function entryKey(args: Record<string, unknown>): string {
+    if (args.rid !== STORE_RID) throw `Store ${String(args.rid)} not found`;
+    return String(args.key);
+  }
+
+  const commands: Record<string, (args: Record<string, unknown>) => unknown> = {
+    "plugin:store|load": () => STORE_RID,
+    "plugin:store|get": (args) => {
+      const key = entryKey(args);
+      return [entries.get(key) ?? null, entries.has(key)];
+    },
+    "plugin:store|set": (args) => {
+      entries.set(entryKey(args), args.value);
+      return null;
+    },
+    "plugin:store|save": (args) => {
+      entryKey(args);
+      saved = structuredClone(Object.fromEntries(entries));
+      return null;
+    },
+    "plugin:store|clear": (args) => {
+      entryKey(args);
+      entries.clear();
+      return null;
+    },
+  };
+
+  const bridge: LockwellBridge = {
+    async invoke(cmd, args) {
+      calls.push({ cmd, args });
+      inFlight += 1;
+      maxInFlight = Math.max(maxInFlight, inFlight);
+      try {
+        // Answers always come later, as they do over the real bridge.
+        await (holds.get(cmd) ?? Promise.resolve());
+        if (failures.has(cmd)) throw failures.get(cmd);
+        const command = commands[cmd];
+        if (!command) throw `Command ${cmd} not found`;
+        return command(args);
+      } finally {
+        inFlight -= 1;
+      }
+    },
+    async listen(event, handler) {
+      const id = nextListener++;
+      listeners.set(id, { event, handler });
+      return id;
+    },
+    async unlisten(_event, id) {
+      listeners.delete(id);
+    },
+  };
+  window.__lockwell = bridge;
+
+  return {
+    entries,
+    failures,
+    calls,
+    get saved() {
+      return saved;
+    },
+    get maxInFlight() {
+      return maxInFlight;
+    },
+    hold(cmd) {
+      let release = () => {};
+      holds.set(
+        cmd,
+        new Promise((resolve) => {
+          release = () => {
+            holds.delete(cmd);
+            resolve();
+          };
+        }),
+      );
+      return release;
+    },
+    emit(event, payload) {
+      for (const [id, listener] of listeners) {
+        if (listener.event === event) listener.handler({ event, id, payload });
+      }
+    },
+  };
+}

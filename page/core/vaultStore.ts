@@ -1,0 +1,53 @@
+import { createStore } from "zustand/vanilla";
+import { persistVault } from "./persistVault";
+import type { ItemFields, NewItemFields, VaultItem } from "./vaultItem";
+import { createVaultWriter, type VaultWriter } from "./vaultWriter";
+
+export interface VaultState {
+  /** Newest first; never changed in place. Empty while locked. */
+  items: VaultItem[];
+  /** Held only while unlocked; never written anywhere. */
+  masterKey: string | null;
+  setMasterKey(masterKey: string): void;
+  setItems(items: VaultItem[]): void;
+  addItem(fields: NewItemFields): void;
+  updateItem(id: string, fields: ItemFields): void;
+  deleteItem(id: string): void;
+  clearVault(): void;
+}
+
+export function createVaultStore(writer: VaultWriter) {
+  return createStore<VaultState>()((set, get) => {
+    // Every change notifies observers at once and writes in the background, never awaited.
+    function change(items: VaultItem[]) {
+      set({ items });
+      writer.write(items, get().masterKey);
+    }
+
+    function replace(id: string, edit: (item: VaultItem) => VaultItem) {
+      change(get().items.map((item) => (item.id === id ? edit(item) : item)));
+    }
+
+    return {
+      items: [],
+      masterKey: null,
+      setMasterKey: (masterKey) => set({ masterKey }),
+      setItems: change,
+      addItem(fields) {
+        const now = Date.now();
+        change([{ id: crypto.randomUUID(), created_at: now, updated_at: now, ...fields }, ...get().items]);
+      },
+      // Spreading over the old item keeps every key in its place and appends new ones.
+      updateItem: (id, fields) => replace(id, (item) => ({ ...item, ...fields, updated_at: Date.now() })),
+      deleteItem: (id) => replace(id, (item) => ({ ...item, isDeleted: true, updated_at: Date.now() })),
+      clearVault() {
+        // A queued write must not put the vault back into a store that a wipe has just emptied.
+        writer.cancel();
+        set({ items: [], masterKey: null });
+      },
+    };
+  });
+}
+
+/** The page's one vault state. */
+export const vaultStore = createVaultStore(createVaultWriter(persistVault));
