@@ -8,7 +8,9 @@ namespace lockwell {
 WorkerPool::WorkerPool(unsigned threads) : pool_(threads) {}
 
 // Stops rather than drains: the accept loop never runs out of work, and the process is ending.
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { stop(); }
+
+void WorkerPool::stop() {
   pool_.stop();
   pool_.join();
 }

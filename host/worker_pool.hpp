@@ -17,6 +17,9 @@ class WorkerPool {
     return boost::asio::make_strand(pool_.get_executor());
   }
 
+  // Drops queued work and joins the threads. Safe to call twice.
+  void stop();
+
   static unsigned default_thread_count();
 
  private:

@@ -1,0 +1,48 @@
+#include "host/platform/gtk/gtk_shell.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "host/resources.hpp"
+
+namespace lockwell {
+extern const ResourceTable host_assets;
+}
+
+namespace lockwell::gtk {
+
+namespace {
+
+void set_icon(GtkWindow* window) {
+  const auto* entry = host_assets.find("/window-icon.png");
+  auto png = entry ? inflate(*entry) : std::nullopt;
+  if (!png) return;
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
+  if (!loader) return;
+  const bool loaded = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png->data()),
+                                              png->size(), nullptr) &&
+                      gdk_pixbuf_loader_close(loader.get(), nullptr);
+  if (loaded) gtk_window_set_icon(window, gdk_pixbuf_loader_get_pixbuf(loader.get()));
+}
+
+}  // namespace
+
+GtkShell::GtkShell(int& argc, char**& argv) {
+  if (!gtk_init_check(&argc, &argv)) throw StartupError("cannot open a display");
+  window_ = std::make_unique<GtkAppWindow>();
+  set_icon(window_->widget());
+  g_signal_connect(window_->widget(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
+                   nullptr);
+}
+
+WebViewHost& GtkShell::create_web_view(WebViewOptions options, WebViewHooks hooks) {
+  web_view_ = std::make_unique<WebViewHost>(*window_, std::move(options), std::move(hooks));
+  if (!web_view_->view()) throw StartupError("cannot create the web view");
+  return *web_view_;
+}
+
+void GtkShell::run() {
+  gtk_widget_show_all(GTK_WIDGET(window_->widget()));
+  gtk_main();
+}
+
+}  // namespace lockwell::gtk

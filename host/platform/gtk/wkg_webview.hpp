@@ -1,0 +1,60 @@
+#pragma once
+// The WebKitGTK web view: serves the compiled-in page under the private scheme, injects the
+// bridge, carries calls and replies, and keeps the page from leaving its origin.
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "host/platform/gtk/gobject_ptr.hpp"
+#include "host/platform/gtk/gtk_app_window.hpp"
+#include "host/resources.hpp"
+
+namespace lockwell::gtk {
+
+struct WebViewHooks {
+  // A message the page posted; `respond` must be called once, on the main thread.
+  std::function<void(std::string message, std::function<void(std::string reply)> respond)> on_message;
+  // The page (re)loaded: subscriptions and anything handed to the old page are void.
+  std::function<void()> on_page_load;
+  // The user followed a link out of the page.
+  std::function<void(const std::string& uri)> on_external_link;
+};
+
+struct WebViewOptions {
+  const ResourceTable& page;
+  std::string injected_script;
+  std::filesystem::path data_dir;
+  bool automation = false;
+  bool devtools = false;
+};
+
+class WebViewHost {
+ public:
+  WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHooks hooks);
+  WebViewHost(const WebViewHost&) = delete;
+  WebViewHost& operator=(const WebViewHost&) = delete;
+
+  void load_entry();
+  void evaluate(const std::string& script);
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  static void serve(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+
+  GtkAppWindow& window_;
+  WebViewOptions options_;
+  WebViewHooks hooks_;
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitUserContentManager> content_;
+  WebKitWebView* view_;  // owned by the window once packed
+};
+
+}  // namespace lockwell::gtk

@@ -1,0 +1,112 @@
+// Process entry: builds the host in start-up order, runs the window, maps start-up failures to
+// exit status 101. Writes nothing to standard output itself.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "host/bridge/bridge_message.hpp"
+#include "host/bridge/dispatcher.hpp"
+#include "host/bridge/event_commands.hpp"
+#include "host/bridge/event_hub.hpp"
+#include "host/bridge/injected_script.hpp"
+#include "host/bridge/opener_service.hpp"
+#include "host/bridge/store_commands.hpp"
+#include "host/bridge/window_commands.hpp"
+#include "host/config.hpp"
+#include "host/data_dir.hpp"
+#include "host/platform/gtk/gtk_main_thread.hpp"
+#include "host/platform/gtk/gtk_shell.hpp"
+#include "host/platform/gtk/gtk_uri_launcher.hpp"
+#include "host/store/store_registry.hpp"
+#include "host/worker_pool.hpp"
+
+namespace lockwell {
+extern const ResourceTable page_resources;
+}
+
+namespace {
+
+using namespace lockwell;
+
+// Release builds read no command line; test builds accept --automation for WebDriver.
+bool automation_requested(int argc, char** argv) {
+  if constexpr (!LOCKWELL_AUTOMATION) return false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--automation") return true;
+  return false;
+}
+
+int run(int argc, char** argv) {
+  const bool automation = automation_requested(argc, argv);
+  auto data_dir = default_data_dir();
+  if (!data_dir) throw gtk::StartupError(data_dir.error());
+
+  WorkerPool pool;
+  StoreRegistry stores(pool, *data_dir);
+  gtk::GioUriLauncher launcher;
+  HostCommands host_commands;
+
+  gtk::GtkShell shell(argc, argv);
+  const std::string run_key = make_run_key();
+
+  gtk::WebViewHost* web_view = nullptr;
+  EventHub events(gtk::run_on_main, [&](const std::string& event, const std::vector<std::uint64_t>& ids,
+                                        const boost::json::value& payload) {
+    web_view->evaluate(event_delivery_script(event, ids, payload));
+  });
+
+  StoreCommands store_commands(stores);
+  EventCommands event_commands(events);
+  WindowCommands window_commands(shell.window());
+  WebviewCommands webview_commands(shell.window());
+  AppCommands app_commands;
+  OpenerService opener(launcher);
+  Dispatcher dispatcher(host_commands, std::string(config::window_label));
+  dispatcher.add_service("store", store_commands);
+  dispatcher.add_service("event", event_commands);
+  dispatcher.add_service("window", window_commands);
+  dispatcher.add_service("webview", webview_commands);
+  dispatcher.add_service("app", app_commands);
+  dispatcher.add_service("opener", opener);
+
+  gtk::WebViewHooks hooks{
+      .on_message =
+          [&](std::string message, std::function<void(std::string)> respond) {
+            auto call = parse_bridge_call(message, run_key);
+            if (!call) return respond(error_reply_text(call.error()));
+            dispatcher.dispatch(*call, [respond = std::move(respond)](Result<boost::json::value> result) {
+              auto text = result ? reply_text(*result) : error_reply_text(result.error());
+              gtk::run_on_main([respond, text = std::move(text)] { respond(text); });
+            });
+          },
+      .on_page_load = [&] { events.reset(); },
+      .on_external_link =
+          [&](const std::string& uri) {
+            if (may_open(uri)) (void)launcher.launch(uri);
+          },
+  };
+  web_view = &shell.create_web_view({.page = page_resources,
+                                     .injected_script = injected_script(run_key),
+                                     .data_dir = *data_dir,
+                                     .automation = automation,
+                                     .devtools = LOCKWELL_DEVTOOLS},
+                                    std::move(hooks));
+  web_view->load_entry();
+
+  shell.run();
+  // Workers may still hold references into this frame; stop them before it unwinds.
+  pool.stop();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "lockwell-desktop: fatal: " << e.what() << std::endl;
+    return 101;
+  }
+}
