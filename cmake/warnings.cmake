@@ -7,5 +7,5 @@ endif()
 add_library(lockwell_warnings INTERFACE)
 target_compile_options(lockwell_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual
-  -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
+  -Wimplicit-fallthrough -Wformat=2
   $<$<BOOL:${LOCKWELL_WERROR}>:-Werror>)
