@@ -1,0 +1,114 @@
+import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
+import { AnimatePresence, motion } from "motion/react";
+import { useId } from "react";
+import { createPortal } from "react-dom";
+
+export interface AlertButton {
+  text: string;
+  /** "cancel", "destructive", or anything else for the default look. */
+  style?: string;
+  onPress?: () => unknown;
+}
+
+export interface AlertDialogProps {
+  visible: boolean;
+  title: string;
+  message: string;
+  /** "info" (the default), "success", "warning" or "error"; any other value looks like "info". */
+  type?: string;
+  buttons?: AlertButton[];
+  /** Called whenever a button closes the dialog. */
+  onClose: () => void;
+}
+
+// Maps, not object literals, so a type or style such as "constructor" falls back to the default.
+const LOOKS = new Map<string, { Icon: LucideIcon; colour: string; disc: string }>([
+  ["info", { Icon: Info, colour: "text-primary", disc: "bg-primary/10" }],
+  ["success", { Icon: CircleCheck, colour: "text-success", disc: "bg-success/10" }],
+  ["warning", { Icon: TriangleAlert, colour: "text-warning", disc: "bg-warning/10" }],
+  ["error", { Icon: CircleAlert, colour: "text-danger", disc: "bg-danger/10" }],
+]);
+const INFO_LOOK = LOOKS.get("info")!;
+
+const BUTTON_STYLES = new Map([
+  ["cancel", "bg-inputBg text-text hover:bg-border"],
+  ["destructive", "bg-danger text-on-filled hover:bg-danger-hover"],
+]);
+const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
+
+const HIDDEN = { opacity: 0, scale: 0.95, y: 10 };
+const SHOWN = { opacity: 1, scale: 1, y: 0 };
+
+/**
+ * The modal for results, errors and confirmations. It closes only through its buttons: the
+ * overlay and Escape do nothing, so a destructive choice is never made by a stray click.
+ */
+export function AlertDialog({
+  visible,
+  title,
+  message,
+  type = "info",
+  buttons = [],
+  onClose,
+}: AlertDialogProps) {
+  const titleId = useId();
+  const messageId = useId();
+  const { Icon, colour, disc } = LOOKS.get(type) ?? INFO_LOOK;
+  const row: AlertButton[] = buttons.length > 0 ? buttons : [{ text: "OK" }];
+
+  function press(button: AlertButton) {
+    // Not awaited: a long action such as a wipe runs on while the dialog fades out.
+    void button.onPress?.();
+    onClose();
+  }
+
+  // Portalled to the body so the overlay also covers the title bar, whatever the caller's layout.
+  return createPortal(
+    <AnimatePresence>
+      {visible && (
+        <motion.div
+          className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-xs"
+          initial={{ opacity: 0 }}
+          animate={{ opacity: 1 }}
+          exit={{ opacity: 0 }}
+        >
+          <motion.div
+            role="alertdialog"
+            aria-modal="true"
+            aria-labelledby={titleId}
+            aria-describedby={messageId}
+            className="flex w-full max-w-sm flex-col items-center rounded-3xl border border-border bg-card p-6 shadow-2xl"
+            initial={HIDDEN}
+            animate={SHOWN}
+            exit={HIDDEN}
+          >
+            <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
+              <Icon size={32} className={colour} aria-hidden="true" />
+            </div>
+            <h2 id={titleId} className="mt-4 text-center text-xl font-bold text-text">
+              {title}
+            </h2>
+            <p id={messageId} className="mt-2 text-center leading-relaxed text-subText">
+              {message}
+            </p>
+            <div className="mt-6 flex w-full gap-3">
+              {row.map((button, index) => (
+                <button
+                  key={`${index}:${button.text}`}
+                  type="button"
+                  className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
+                    BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
+                  }`}
+                  onClick={() => press(button)}
+                >
+                  {button.text}
+                </button>
+              ))}
+            </div>
+          </motion.div>
+        </motion.div>
+      )}
+    </AnimatePresence>,
+    document.body,
+  );
+}
