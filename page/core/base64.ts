@@ -1,29 +1,48 @@
 // Standard alphabet with "=" padding and no line breaks, as the stored cipher texts are written.
+// Table-driven rather than btoa/atob: building btoa's binary string costs seconds for a large
+// vault, and atob would accept white space and missing padding.
 
-// A character outside the alphabet, or a "=" anywhere but in the last two places.
-const MALFORMED = /[^A-Za-z0-9+/=]|=(?!=?$)/;
-// Spreading a whole vault into String.fromCharCode would overflow the argument limit.
-const CHUNK = 0x8000;
+const ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const PAD = "=".charCodeAt(0);
+const DIGITS = new TextEncoder().encode(ALPHABET);
+/** Byte → 6-bit value, or -1 for anything outside the alphabet (every non-ASCII byte included). */
+const VALUES = new Int8Array(256).fill(-1);
+DIGITS.forEach((digit, value) => (VALUES[digit] = value));
 
 export function encodeBase64(bytes: Uint8Array): string {
-  let binary = "";
-  for (let start = 0; start < bytes.length; start += CHUNK) {
-    binary += String.fromCharCode(...bytes.subarray(start, start + CHUNK));
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
+  let o = 0;
+  for (let i = 0; i < bytes.length; i += 3) {
+    const left = bytes.length - i;
+    const group = (bytes[i]! << 16) | ((left > 1 ? bytes[i + 1]! : 0) << 8) | (left > 2 ? bytes[i + 2]! : 0);
+    out[o++] = DIGITS[group >> 18]!;
+    out[o++] = DIGITS[(group >> 12) & 63]!;
+    out[o++] = left > 1 ? DIGITS[(group >> 6) & 63]! : PAD;
+    out[o++] = left > 2 ? DIGITS[group & 63]! : PAD;
   }
-  return btoa(binary);
+  return new TextDecoder().decode(out);
 }
 
 /** The decoded bytes, or null for anything but strict padded Base64. */
 export function decodeBase64(text: string): Uint8Array<ArrayBuffer> | null {
-  // atob alone would accept white space and missing padding.
-  if (text.length % 4 !== 0 || MALFORMED.test(text)) return null;
-  let binary: string;
-  try {
-    binary = atob(text);
-  } catch {
-    return null;
+  // Reading bytes is faster than charCodeAt; text outside ASCII comes out longer and fails below.
+  const chars = new TextEncoder().encode(text);
+  if (chars.length % 4 !== 0) return null;
+  const padding = chars[chars.length - 1] !== PAD ? 0 : chars[chars.length - 2] !== PAD ? 1 : 2;
+  const out = new Uint8Array((chars.length / 4) * 3 - padding);
+  let o = 0;
+  for (let i = 0; i < chars.length; i += 4) {
+    const last = i + 4 === chars.length;
+    const a = VALUES[chars[i]!]!;
+    const b = VALUES[chars[i + 1]!]!;
+    // Padding stands for zero bits, and only at the very end.
+    const c = last && padding === 2 ? 0 : VALUES[chars[i + 2]!]!;
+    const d = last && padding > 0 ? 0 : VALUES[chars[i + 3]!]!;
+    if ((a | b | c | d) < 0) return null;
+    const group = (a << 18) | (b << 12) | (c << 6) | d;
+    out[o++] = group >> 16;
+    if (o < out.length) out[o++] = (group >> 8) & 255;
+    if (o < out.length) out[o++] = group & 255;
   }
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+  return out;
 }
