@@ -1,11 +1,16 @@
 import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
+import globals from "globals";
 
 export default tseslint.config(
   { ignores: ["build/", "node_modules/", ".tools/", "dist/", "tests/host/data/"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
+  {
+    files: ["tests/e2e/**/*.js", "bench/**/*.{js,ts}", "*.config.{js,ts}"],
+    languageOptions: { globals: globals.node },
+  },
   {
     files: ["page/**/*.{ts,tsx}"],
     plugins: { "react-hooks": reactHooks },

@@ -37,8 +37,21 @@ void GtkAppWindow::toggle_maximize() {
 
 void GtkAppWindow::close() { gtk_window_close(window_); }
 
+// The page asks for the move a moment after the press. If the button is already up by then, a
+// move started now would follow the pointer until the next click, so it is not started.
+bool GtkAppWindow::button_still_down() const {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!gdk) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(gdk)));
+  GdkModifierType mask{};
+  gdk_window_get_device_position(gdk, pointer, nullptr, nullptr, &mask);
+  const guint button_masks[] = {GDK_BUTTON1_MASK, GDK_BUTTON2_MASK, GDK_BUTTON3_MASK};
+  return last_press_.button >= 1 && last_press_.button <= 3 &&
+         (mask & button_masks[last_press_.button - 1]) != 0;
+}
+
 void GtkAppWindow::start_dragging() {
-  if (last_press_.button == 0) return;
+  if (!button_still_down()) return;
   gtk_window_begin_move_drag(window_, static_cast<gint>(last_press_.button), last_press_.x_root,
                              last_press_.y_root, last_press_.time);
 }

@@ -36,6 +36,7 @@ class GtkAppWindow : public AppWindow {
 
  private:
   GdkWindowState state() const;
+  bool button_still_down() const;
 
   GtkWindow* window_;
   struct Press {

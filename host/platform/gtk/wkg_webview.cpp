@@ -117,6 +117,10 @@ void WebViewHost::serve(WebKitURISchemeRequest* request, gpointer self) {
                          [](gpointer p) { delete static_cast<std::string*>(p); });
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_content_type(response.get(), resource->content_type.c_str());
+  // The content type alone does not reach the page's fetch(); a header does.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", resource->content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

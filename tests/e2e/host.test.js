@@ -1,0 +1,271 @@
+// The native host through the real window: geometry, serving, the bridge's refusals, persistence,
+// window operations and exit statuses.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { after, before, describe, it } from "node:test";
+import { promisify } from "node:util";
+import { binary, launchApp, makeDataHome, sleep, startDisplay, waitFor, x11 } from "./harness.js";
+
+const run = promisify(execFile);
+
+describe("native host", () => {
+  let screen;
+  let data;
+  let app;
+
+  before(async () => {
+    screen = await startDisplay();
+    data = makeDataHome();
+    app = await launchApp({ display: screen.display, dataHome: data.dir });
+  });
+
+  after(async () => {
+    await app?.quit();
+    await screen?.stop();
+    data?.remove();
+  });
+
+  it("opens one undecorated 1124 x 768 window with an 800 x 600 minimum", async () => {
+    const id = await app.windowId();
+    const info = await x11(screen.display, "xwininfo", ["-id", id]);
+    assert.match(info, /Width: 1124/);
+    assert.match(info, /Height: 768/);
+    const props = await x11(screen.display, "xprop", ["-id", id]);
+    assert.match(props, /program specified minimum size: 800 by 600/);
+    assert.match(props, /WM_NAME\(\w+\) = "lockwell-desktop"/);
+    // Motif hints: flags include decorations (2) and the decorations field is 0.
+    assert.match(props, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0, 0x0, 0x0/);
+  });
+
+  it("serves the entry document for every path that names no file, and the logo by its escaped name", async () => {
+    const cases = [
+      ["/", "text/html"],
+      ["/index.html/", "text/html"],
+      ["/vault", "text/html"],
+      ["/settings/about", "text/html"],
+      ["/favicon.ico", "text/html"],
+      ["/logo%2Epng", "image/png"],
+    ];
+    for (const [requested, type] of cases) {
+      const got = await app.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         fetch(arguments[0]).then(async (r) => done({ status: r.status, type: r.headers.get("content-type"),
+           text: await r.text() }), (e) => done({ status: String(e) }));`,
+        requested,
+      );
+      assert.equal(got.status, 200, requested);
+      assert.equal(got.type, type, requested);
+      if (type === "text/html") assert.match(got.text, /<div id="root"><\/div>/, requested);
+    }
+    await app.driver.get("lockwell://localhost/vault");
+    assert.equal(await app.driver.executeScript("return location.pathname"), "/vault");
+    assert.equal(await app.driver.executeScript("return !!document.getElementById('root')"), true);
+  });
+
+  it("refuses calls outside the permission set, unknown commands and bad arguments with exact texts", async () => {
+    const cases = [
+      [
+        "plugin:window|set_title",
+        { label: "main", title: "x" },
+        "Command plugin:window|set_title not allowed by ACL",
+      ],
+      ["plugin:window|set_decorations", {}, "Command plugin:window|set_decorations not allowed by ACL"],
+      ["no_such_command", {}, "Command no_such_command not found"],
+      [
+        "plugin:store|load",
+        {},
+        "invalid args `path` for command `load`: command load missing required key path",
+      ],
+      ["plugin:opener|open_url", { url: "file:///etc/passwd" }, /^Not allowed to open/],
+    ];
+    for (const [cmd, args, expected] of cases) {
+      const { err } = await app.invoke(cmd, args);
+      if (expected instanceof RegExp) assert.match(err, expected, cmd);
+      else assert.equal(err, expected, cmd);
+    }
+  });
+
+  it("refuses and does not run a call that lacks the per-run key", async () => {
+    const answer = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       window.webkit.messageHandlers.lockwell
+         .postMessage(JSON.stringify({ cmd: "plugin:window|minimize", args: { label: "main" } }))
+         .then((text) => done(text), (e) => done("rejected " + e));`,
+    );
+    assert.match(answer, /Call refused/);
+    const minimized = await app.invoke("plugin:window|is_minimized");
+    assert.equal(minimized.ok, false);
+  });
+
+  it("answers the read-only queries", async () => {
+    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: "0.1.0" });
+    assert.deepEqual(await app.invoke("plugin:app|identifier"), { ok: "app.lockwell.desktop" });
+    assert.deepEqual(await app.invoke("plugin:window|title"), { ok: "lockwell-desktop" });
+    assert.deepEqual((await app.invoke("plugin:window|inner_size")).ok, { width: 1124, height: 768 });
+  });
+
+  it("delivers events the page emits to its listeners, in order", async () => {
+    const received = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const got = [];
+       window.__lockwell.listen("probe", (e) => {
+         got.push(e.payload);
+         if (got.length === 3) done(got);
+       }).then(async () => {
+         for (const n of [1, 2, 3]) await window.__lockwell.invoke("plugin:event|emit", { event: "probe", payload: n });
+       });`,
+    );
+    assert.deepEqual(received, [1, 2, 3]);
+  });
+});
+
+describe("window operations under a window manager", () => {
+  let screen;
+  let data;
+  let app;
+
+  before(async () => {
+    screen = await startDisplay();
+    data = makeDataHome();
+    app = await launchApp({ display: screen.display, dataHome: data.dir });
+  });
+
+  after(async () => {
+    await app?.quit();
+    await screen?.stop();
+    data?.remove();
+  });
+
+  const geometry = async () => {
+    const { stdout } = await app.xdotool("getwindowgeometry", await app.windowId());
+    const [, x, y] = stdout.match(/Position: (-?\d+),(-?\d+)/);
+    return { x: Number(x), y: Number(y) };
+  };
+
+  // A full-width strip carrying the attribute, with a child that does not.
+  const addDragRegion = () =>
+    app.driver.executeScript(`
+      const bar = document.createElement("div");
+      bar.setAttribute("data-drag-region", "");
+      bar.style.cssText = "position:fixed;left:0;top:0;width:100%;height:40px;z-index:10";
+      const button = document.createElement("button");
+      button.textContent = "x";
+      button.style.cssText = "position:absolute;right:0;top:0;width:60px;height:40px";
+      bar.appendChild(button);
+      document.body.appendChild(bar);`);
+
+  // Held like a person holds it: the move starts while the button is down. Screen coordinates,
+  // since the window moves under the pointer.
+  const drag = async (fromX, fromY, dx, dy) => {
+    const origin = await geometry();
+    const at = (step) => [
+      String(origin.x + fromX + (dx * step) / 5),
+      String(origin.y + fromY + (dy * step) / 5),
+    ];
+    await app.xdotool("mousemove", ...at(0));
+    await app.xdotool("mousedown", "1");
+    await sleep(150);
+    for (let step = 1; step <= 5; step++) await app.xdotool("mousemove", ...at(step));
+    await app.xdotool("mouseup", "1");
+  };
+
+  it("moves the window on a real drag of a drag region, and not from a child without the attribute", async () => {
+    await addDragRegion();
+    const start = await geometry();
+    await drag(1100, 20, -50, 60); // on the button: no move
+    assert.deepEqual(await geometry(), start);
+    await drag(300, 20, 120, 80);
+    const moved = await waitFor(
+      async () => {
+        const now = await geometry();
+        return now.x !== start.x || now.y !== start.y ? now : null;
+      },
+      { what: "the window to move" },
+    );
+    assert.ok(
+      Math.abs(moved.x - start.x - 120) <= 20 && Math.abs(moved.y - start.y - 80) <= 20,
+      JSON.stringify({ start, moved }),
+    );
+  });
+
+  it("toggles maximized on a double-click of a drag region, and minimizes", async () => {
+    await addDragRegion();
+    const id = await app.windowId();
+    await app.xdotool("mousemove", "--window", id, "400", "20");
+    for (let press = 0; press < 2; press++) {
+      await app.xdotool("mousedown", "1");
+      await sleep(40);
+      await app.xdotool("mouseup", "1");
+      await sleep(40);
+    }
+    await waitFor(async () => (await app.invoke("plugin:window|is_maximized")).ok === true, {
+      what: "maximized",
+    });
+    await app.invoke("plugin:window|toggle_maximize", { label: "main" });
+    await waitFor(async () => (await app.invoke("plugin:window|is_maximized")).ok === false, {
+      what: "restored",
+    });
+    await app.invoke("plugin:window|minimize", { label: "main" });
+    const state = () => x11(screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
+    await waitFor(async () => (await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "minimized" });
+  });
+});
+
+describe("persistence and exit", () => {
+  let screen;
+  let data;
+
+  before(async () => {
+    screen = await startDisplay();
+    data = makeDataHome();
+  });
+
+  after(async () => {
+    await screen?.stop();
+    data?.remove();
+  });
+
+  it("keeps the store file and local storage across a restart, and exits 0 on close", async () => {
+    const first = await launchApp({ display: screen.display, dataHome: data.dir });
+    const { ok: rid } = await first.invoke("plugin:store|load", {
+      path: "lockwell_secure.dat",
+      options: { autoSave: false, defaults: {} },
+    });
+    assert.deepEqual(
+      await first.invoke("plugin:store|set", { rid, key: "user_email", value: "ana@example.org" }),
+      { ok: null },
+    );
+    assert.deepEqual(await first.invoke("plugin:store|save", { rid }), { ok: null });
+    await first.driver.executeScript(`localStorage.setItem("autoLockTime", "15")`);
+    first.invoke("plugin:window|close", { label: "main" }).catch(() => {});
+    assert.equal(await first.exited, 0);
+    await first.quit();
+
+    const second = await launchApp({ display: screen.display, dataHome: data.dir });
+    try {
+      const { ok: rid2 } = await second.invoke("plugin:store|load", {
+        path: "lockwell_secure.dat",
+        options: { autoSave: false, defaults: {} },
+      });
+      assert.deepEqual(await second.invoke("plugin:store|get", { rid: rid2, key: "user_email" }), {
+        ok: ["ana@example.org", true],
+      });
+      assert.equal(await second.driver.executeScript(`return localStorage.getItem("autoLockTime")`), "15");
+    } finally {
+      await second.quit();
+    }
+  });
+
+  it("exits 101 with a message on standard error when there is no display", async () => {
+    const env = { ...process.env, XDG_DATA_HOME: data.dir };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const result = await run(binary, [], { env }).then(
+      () => ({ code: 0, stderr: "" }),
+      (error) => ({ code: error.code, stderr: error.stderr, stdout: error.stdout }),
+    );
+    assert.equal(result.code, 101);
+    assert.match(result.stderr, /display/);
+    assert.equal(result.stdout, "");
+  });
+});
