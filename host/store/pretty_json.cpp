@@ -1,0 +1,163 @@
+#include "host/store/pretty_json.hpp"
+
+#include <boost/json/serialize.hpp>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lockwell {
+
+namespace {
+
+// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// The JSON escape of one byte, or nothing when the byte is written as is.
+std::string_view escape_of(unsigned char c) {
+  static constexpr std::array<std::string_view, 0x20> controls = {
+      "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+      "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
+      "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+      "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f"};
+  if (c < 0x20) return controls[c];
+  if (c == '"') return "\\\"";
+  if (c == '\\') return "\\\\";
+  return {};
+}
+
+class PrettyWriter {
+ public:
+  // The reason when the map cannot be written, empty on success.
+  std::string_view failure() const { return failure_; }
+  std::string take() { return std::move(out_); }
+
+  void write(const boost::json::value& value, std::size_t depth) {
+    switch (value.kind()) {
+      case boost::json::kind::object:
+        write_object(value.get_object(), depth);
+        break;
+      case boost::json::kind::array:
+        write_array(value.get_array(), depth);
+        break;
+      case boost::json::kind::string:
+        write_string(value.get_string(), "A text value is not valid UTF-8.");
+        break;
+      case boost::json::kind::int64:
+        out_ += std::to_string(value.get_int64());
+        break;
+      case boost::json::kind::uint64:
+        out_ += std::to_string(value.get_uint64());
+        break;
+      case boost::json::kind::double_:
+      case boost::json::kind::bool_:
+      case boost::json::kind::null:
+        out_ += boost::json::serialize(value);
+        break;
+    }
+  }
+
+  void write_object(const boost::json::object& object, std::size_t depth) {
+    write_container(object, "{}", depth, [&](const boost::json::key_value_pair& member) {
+      write_string(member.key(), "A key is not valid UTF-8.");
+      out_ += ": ";
+      write(member.value(), depth + 1);
+    });
+  }
+
+ private:
+  // `brackets` holds the opening and the closing character; an empty container stays on one line.
+  template <class Container, class WriteItem>
+  void write_container(const Container& items, std::string_view brackets, std::size_t depth,
+                       WriteItem write_item) {
+    out_ += brackets[0];
+    if (items.empty()) {
+      out_ += brackets[1];
+      return;
+    }
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) out_ += ',';
+      first = false;
+      newline(depth + 1);
+      write_item(item);
+    }
+    newline(depth);
+    out_ += brackets[1];
+  }
+
+  void write_array(const boost::json::array& array, std::size_t depth) {
+    write_container(array, "[]", depth,
+                    [&](const boost::json::value& element) { write(element, depth + 1); });
+  }
+
+  void write_string(std::string_view text, std::string_view failure) {
+    if (!is_utf8(text)) {
+      if (failure_.empty()) failure_ = failure;
+      return;
+    }
+    out_ += '"';
+    // Plain runs are copied whole: a store may hold one multi-megabyte text.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto escape = escape_of(static_cast<unsigned char>(text[i]));
+      if (escape.empty()) continue;
+      out_.append(text.substr(run, i - run));
+      out_ += escape;
+      run = i + 1;
+    }
+    out_.append(text.substr(run));
+    out_ += '"';
+  }
+
+  void newline(std::size_t depth) {
+    out_ += '\n';
+    out_.append(2 * depth, ' ');
+  }
+
+  std::string out_;
+  std::string_view failure_;
+};
+
+}  // namespace
+
+Result<std::string> to_pretty_json(const boost::json::object& map) {
+  PrettyWriter writer;
+  writer.write_object(map, 0);
+  if (!writer.failure().empty()) return fail("Failed to serialize store. " + std::string(writer.failure()));
+  return writer.take();
+}
+
+}  // namespace lockwell

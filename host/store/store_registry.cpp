@@ -1,0 +1,67 @@
+#include "host/store/store_registry.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include <string>
+
+namespace lockwell {
+
+StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir)
+    : pool_(pool), data_dir_(std::move(data_dir)) {}
+
+// Lexical only: "a/../b" and "b" are one store, but nothing on disk is touched to decide it.
+std::filesystem::path StoreRegistry::resolve(std::string_view path) const {
+  std::filesystem::path given(path);
+  return (given.is_absolute() ? given : data_dir_ / given).lexically_normal();
+}
+
+void StoreRegistry::load(std::string_view path, boost::json::object defaults,
+                         std::function<void(Handle)> done) {
+  auto resolved = resolve(path);
+  std::shared_ptr<Entry> entry;
+  Handle rid = 0;
+  bool opened = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto known = by_path_.find(resolved); known != by_path_.end()) {
+      rid = known->second;
+      entry = by_handle_.at(rid);
+    } else {
+      rid = ++last_handle_;
+      entry = std::make_shared<Entry>(resolved, std::move(defaults), pool_);
+      by_handle_.emplace(rid, entry);
+      by_path_.emplace(std::move(resolved), rid);
+      opened = true;
+    }
+  }
+  // Registered before the file is read, so a second load of the same path during the read gets
+  // the same handle; its answer waits on the strand until the read is done.
+  boost::asio::post(entry->strand, [entry, rid, opened, done = std::move(done)] {
+    if (opened) entry->store.reload();
+    done(rid);
+  });
+}
+
+std::optional<StoreRegistry::Handle> StoreRegistry::find(std::string_view path) const {
+  std::lock_guard lock(mutex_);
+  auto known = by_path_.find(resolve(path));
+  if (known == by_path_.end()) return std::nullopt;
+  return known->second;
+}
+
+void StoreRegistry::run(Handle rid, Operation operation, Answer done) {
+  std::shared_ptr<Entry> entry;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto known = by_handle_.find(rid); known != by_handle_.end()) entry = known->second;
+  }
+  if (!entry) {
+    done(fail("resource id " + std::to_string(rid) + " is invalid"));
+    return;
+  }
+  boost::asio::post(entry->strand, [entry, operation = std::move(operation), done = std::move(done)] {
+    done(operation(entry->store));
+  });
+}
+
+}  // namespace lockwell

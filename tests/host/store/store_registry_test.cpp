@@ -1,0 +1,158 @@
+#include "host/store/store_registry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <latch>
+#include <numeric>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/store/store_file.hpp"
+#include "store/test_support.hpp"
+
+namespace {
+
+using boost::json::object;
+using boost::json::value;
+using lockwell::Result;
+using lockwell::Store;
+using lockwell::StoreRegistry;
+using lockwell::testing::TempDir;
+
+// Answers null when the save succeeded, its error text otherwise.
+Result<value> save(Store& store) {
+  auto saved = store.save();
+  return saved ? value() : value(saved.error());
+}
+
+class StoreRegistryTest : public testing::Test {
+ protected:
+  StoreRegistry::Handle load(std::string_view path, object defaults = {}) {
+    std::promise<StoreRegistry::Handle> handle;
+    stores.load(path, std::move(defaults), [&](StoreRegistry::Handle rid) { handle.set_value(rid); });
+    return handle.get_future().get();
+  }
+
+  Result<value> run(StoreRegistry::Handle rid, StoreRegistry::Operation operation) {
+    std::promise<Result<value>> answer;
+    stores.run(rid, std::move(operation), [&](Result<value> result) { answer.set_value(std::move(result)); });
+    return answer.get_future().get();
+  }
+
+  value get(StoreRegistry::Handle rid, std::string key) {
+    return run(rid, [key](Store& store) -> Result<value> { return store.get(key).value_or("absent"); })
+        .value();
+  }
+
+  TempDir dir;
+  const std::filesystem::path data_dir = dir / "data/app.lockwell.desktop";
+  lockwell::WorkerPool pool{4};
+  StoreRegistry stores{pool, data_dir};
+};
+
+TEST_F(StoreRegistryTest, TheSamePathAnswersTheSameHandleAndIgnoresTheNewOptions) {
+  const auto rid = load("lockwell_secure.dat", {{"who", "first"}});
+  EXPECT_EQ(load("lockwell_secure.dat", {{"who", "second"}}), rid);
+  EXPECT_EQ(get(rid, "who"), "first");
+}
+
+TEST_F(StoreRegistryTest, RelativePathsLiveInTheDataFolderAndAbsoluteOnesStayAsGiven) {
+  const auto rid = load("lockwell_secure.dat");
+  EXPECT_EQ(load((data_dir / "lockwell_secure.dat").string()), rid);
+  EXPECT_EQ(load("sub/../lockwell_secure.dat"), rid);
+  EXPECT_EQ(stores.find("./lockwell_secure.dat"), rid);
+
+  const auto elsewhere = dir / "elsewhere.dat";
+  const auto other = load(elsewhere.string());
+  EXPECT_NE(other, rid);
+  EXPECT_EQ(stores.find("elsewhere.dat"), std::nullopt);
+
+  EXPECT_EQ(run(rid, save).value(), nullptr);
+  EXPECT_EQ(run(other, save).value(), nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file(data_dir / "lockwell_secure.dat"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere));
+}
+
+TEST_F(StoreRegistryTest, HandlesAreNeverReused) {
+  std::set<StoreRegistry::Handle> handles;
+  for (int i = 0; i < 5; ++i) handles.insert(load("store" + std::to_string(i) + ".dat"));
+  EXPECT_EQ(handles.size(), 5U);
+}
+
+TEST_F(StoreRegistryTest, AnUnknownHandleIsRefusedWithoutRunning) {
+  bool ran = false;
+  auto answer = run(42, [&](Store&) -> Result<value> {
+    ran = true;
+    return value();
+  });
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "resource id 42 is invalid");
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(StoreRegistryTest, LoadsOfOnePathFromManyThreadsShareOneStore) {
+  constexpr int threads = 8;
+  std::vector<std::future<StoreRegistry::Handle>> handles;
+  for (int t = 0; t < threads; ++t) {
+    handles.push_back(std::async(std::launch::async, [&, t] { return load("shared.dat", {{"t", t}}); }));
+  }
+  std::set<StoreRegistry::Handle> distinct;
+  for (auto& handle : handles) distinct.insert(handle.get());
+  EXPECT_EQ(distinct.size(), 1U);
+}
+
+// Each thread sets its own key to 0, 1, 2, ... and saves now and then. The store must run each
+// thread's calls in the order that thread issued them, and a save must write what was set before it.
+TEST_F(StoreRegistryTest, CallsRunInTheOrderTheyWereIssued) {
+  constexpr int threads = 4;
+  constexpr int rounds = 300;
+  const auto rid = load("order.dat");
+  const auto path = data_dir / "order.dat";
+
+  std::mutex seen_mutex;
+  std::vector<std::vector<std::int64_t>> seen(threads);
+  std::vector<std::string> save_mismatches;
+  std::latch answered(threads * (rounds + rounds / 10));
+  std::vector<std::thread> callers;
+  for (int t = 0; t < threads; ++t) {
+    callers.emplace_back([&, t] {
+      const auto key = "t" + std::to_string(t);
+      for (std::int64_t round = 0; round < rounds; ++round) {
+        stores.run(
+            rid,
+            [key, round](Store& store) -> Result<value> {
+              store.set(key, round);
+              return value(round);
+            },
+            [&, t](Result<value> set) {
+              std::lock_guard lock(seen_mutex);
+              seen[t].push_back(set->as_int64());
+              answered.count_down();
+            });
+        if (round % 10 != 9) continue;
+        stores.run(rid, save, [&, key, round](Result<value> saved) {
+          // Runs on the store's strand, before the thread's next set.
+          const auto file = lockwell::read_store_file(path);
+          std::lock_guard lock(seen_mutex);
+          const auto* stored = file ? file->if_contains(key) : nullptr;
+          if (!saved->is_null() || !stored || *stored != value(round)) {
+            save_mismatches.push_back(key + " after round " + std::to_string(round));
+          }
+          answered.count_down();
+        });
+      }
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  answered.wait();
+
+  std::vector<std::int64_t> in_order(rounds);
+  std::iota(in_order.begin(), in_order.end(), 0);
+  for (int t = 0; t < threads; ++t) EXPECT_EQ(seen[t], in_order) << "thread " << t;
+  EXPECT_TRUE(save_mismatches.empty()) << save_mismatches.front();
+}
+
+}  // namespace

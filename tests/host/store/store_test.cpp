@@ -1,0 +1,306 @@
+#include "host/store/store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/json/parse.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "store/test_support.hpp"
+
+namespace {
+
+using lockwell::testing::PrintTo;
+
+using boost::json::object;
+using lockwell::Store;
+using lockwell::testing::read_bytes;
+using lockwell::testing::snapshot;
+using lockwell::testing::TempDir;
+using lockwell::testing::write_bytes;
+
+object map_of(const Store& store) {
+  object map;
+  for (const auto& entry : store.entries()) map[entry.as_array()[0].as_string()] = entry.as_array()[1];
+  return map;
+}
+
+struct LoadCase {
+  const char* name;
+  std::optional<std::string> file;  // nothing: no file at all
+  object defaults;
+  object expected;
+};
+
+class StoreLoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(StoreLoad, FillsDefaultsThenTheFileAndLeavesTheFileAlone) {
+  TempDir dir;
+  const auto path = dir / "lockwell_secure.dat";
+  if (GetParam().file) write_bytes(path, *GetParam().file);
+  const auto before = snapshot(dir.path());
+
+  Store store(path, GetParam().defaults);
+  store.reload();
+
+  EXPECT_EQ(map_of(store), GetParam().expected);
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+const object defaults{{"theme", "dark"}, {"count", 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreLoad,
+    testing::Values(LoadCase{"Missing", std::nullopt, {}, {}},
+                    LoadCase{"MissingWithDefaults", std::nullopt, defaults, defaults},
+                    LoadCase{"Empty", "", defaults, defaults},
+                    LoadCase{"BrokenJson", "{\"vault_data\": \"abc", {}, {}},
+                    LoadCase{"BrokenJsonWithDefaults", "{\"a\": 1,}", defaults, defaults},
+                    LoadCase{"TrailingGarbage", "{\"a\": 1} x", {}, {}}, LoadCase{"Array", "[1, 2]", {}, {}},
+                    LoadCase{"ArrayWithDefaults", "[{\"a\": 1}]", defaults, defaults},
+                    LoadCase{"Text", "\"text\"", defaults, defaults},
+                    LoadCase{"ByteOrderMark", "\xEF\xBB\xBF{\"a\": 1}", {}, {}},
+                    LoadCase{"Object",
+                             "{\"email\": \"a@b.c\", \"n\": 18446744073709551615}",
+                             {},
+                             {{"email", "a@b.c"}, {"n", 18446744073709551615ULL}}},
+                    LoadCase{"ObjectOverDefaults",
+                             "{\"count\": 7, \"extra\": [true]}",
+                             defaults,
+                             {{"theme", "dark"}, {"count", 7}, {"extra", {true}}}}),
+    lockwell::testing::CaseName());
+
+TEST(StoreLoad, AFolderWhereTheFileShouldBeLoadsAsDefaults) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "store.dat");
+  Store store(dir / "store.dat", defaults);
+  store.reload();
+  EXPECT_EQ(map_of(store), defaults);
+}
+
+class StoreOperations : public testing::Test {
+ protected:
+  TempDir dir;
+  Store store{dir / "data/store.dat", defaults};
+};
+
+TEST_F(StoreOperations, GetAnswersPresenceSeparatelyFromNull) {
+  store.reload();
+  store.set("nothing", nullptr);
+  EXPECT_EQ(store.get("nothing"), std::optional<boost::json::value>(nullptr));
+  EXPECT_EQ(store.get("never_set"), std::nullopt);
+  EXPECT_TRUE(store.has("nothing"));
+  EXPECT_FALSE(store.has("never_set"));
+}
+
+TEST_F(StoreOperations, SetReplacesAndRemoveAnswersWhetherTheKeyWasThere) {
+  store.reload();
+  store.set("count", 2);
+  EXPECT_EQ(store.get("count"), std::optional<boost::json::value>(2));
+  EXPECT_TRUE(store.remove("count"));
+  EXPECT_FALSE(store.remove("count"));
+  EXPECT_EQ(store.length(), 1U);
+  EXPECT_EQ(store.keys(), (boost::json::array{"theme"}));
+  EXPECT_EQ(store.values(), (boost::json::array{"dark"}));
+}
+
+TEST_F(StoreOperations, ChangesReachTheFileOnlyThroughSave) {
+  store.reload();
+  store.set("vault_salt", "s");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the first save creates the folder";
+  ASSERT_TRUE(store.save());
+  store.set("vault_salt", "unsaved");
+
+  Store reread(dir / "data/store.dat", {});
+  reread.reload();
+  EXPECT_EQ(map_of(reread), (object{{"theme", "dark"}, {"count", 1}, {"vault_salt", "s"}}));
+}
+
+TEST_F(StoreOperations, ClearDropsTheDefaultsTooAndSavesAsEmptyBraces) {
+  store.reload();
+  store.clear();
+  EXPECT_EQ(store.length(), 0U);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(read_bytes(dir / "data/store.dat"), "{}");
+}
+
+TEST_F(StoreOperations, ReloadRereadsTheFileAndResetRestoresTheDefaults) {
+  store.reload();
+  store.set("saved", "yes");
+  ASSERT_TRUE(store.save());
+  store.set("unsaved", "lost");
+
+  store.reload();
+  EXPECT_EQ(map_of(store), (object{{"theme", "dark"}, {"count", 1}, {"saved", "yes"}}));
+
+  write_bytes(dir / "data/store.dat", "not json");
+  store.reload();
+  EXPECT_EQ(map_of(store), defaults);
+
+  store.set("count", 5);
+  store.reset();
+  EXPECT_EQ(map_of(store), defaults);
+}
+
+TEST_F(StoreOperations, NonAsciiValuesRoundTripThroughTheFile) {
+  const auto value = "Grüße, мир, 世界 🔐";
+  store.set("name", value);
+  ASSERT_TRUE(store.save());
+  EXPECT_NE(read_bytes(dir / "data/store.dat").find(value), std::string::npos)
+      << "written as UTF-8, not escaped";
+
+  Store reread(dir / "data/store.dat", {});
+  reread.reload();
+  EXPECT_EQ(reread.get("name"), std::optional<boost::json::value>(value));
+}
+
+// Makes writes fail with EFBIG once a file would grow past `bytes`. Root ignores folder
+// permissions, but not this limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t saved_handler_{};
+};
+
+struct SaveFailureCase {
+  const char* name;
+  const char* store_path;  // inside the test folder
+  // Breaks the folder; what it returns undoes the harm when it goes away.
+  std::function<std::shared_ptr<void>(const TempDir&)> arrange;
+  const char* error;
+  bool root_can_bypass = false;
+};
+
+class StoreSaveFailure : public testing::TestWithParam<SaveFailureCase> {};
+
+TEST_P(StoreSaveFailure, LeavesEveryFileAsItWasAndKeepsTheUnsavedValues) {
+  if (GetParam().root_can_bypass && ::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  const auto path = dir / GetParam().store_path;
+  std::filesystem::create_directories(path.parent_path());
+  write_bytes(path, "{\n  \"saved\": 1\n}");
+  Store store(path, {});
+  store.reload();
+  store.set("unsaved", boost::json::string(8192, 'u'));
+  auto undo = GetParam().arrange(dir);
+  const auto before = snapshot(dir.path());
+
+  auto saved = store.save();
+
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), GetParam().error);
+  EXPECT_EQ(snapshot(dir.path()), before) << "the old file is untouched and no temporary file is left";
+  EXPECT_EQ(store.get("unsaved"), std::optional<boost::json::value>(boost::json::string(8192, 'u')));
+  EXPECT_EQ(store.get("saved"), std::optional<boost::json::value>(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, StoreSaveFailure,
+    testing::Values(SaveFailureCase{"FileSystemRefusesTheSize", "store.dat",
+                                    [](const TempDir&) { return std::make_shared<FileSizeLimit>(4096); },
+                                    "File too large (os error 27)"},
+                    SaveFailureCase{"FolderIsAFile", "store.dat",
+                                    [](const TempDir& dir) {
+                                      std::filesystem::remove(dir / "store.dat");
+                                      std::filesystem::create_directory(dir / "store.dat");
+                                      write_bytes(dir / "store.dat/keep", "kept");
+                                      return std::shared_ptr<void>();
+                                    },
+                                    "Is a directory (os error 21)"},
+                    SaveFailureCase{"ParentIsAFile", "blocked/store.dat",
+                                    [](const TempDir& dir) {
+                                      std::filesystem::remove_all(dir / "blocked");
+                                      write_bytes(dir / "blocked", "a file, not a folder");
+                                      return std::shared_ptr<void>();
+                                    },
+                                    "Not a directory (os error 20)"},
+                    SaveFailureCase{
+                        "ReadOnlyFolder", "ro/store.dat",
+                        [](const TempDir& dir) -> std::shared_ptr<void> {
+                          ::chmod((dir / "ro").c_str(), 0500);
+                          return {nullptr, [path = dir / "ro"](void*) { ::chmod(path.c_str(), 0700); }};
+                        },
+                        "Permission denied (os error 13)", true}),
+    lockwell::testing::CaseName());
+
+TEST(StoreSaveFailure, TextsThatAreNotUtf8AreRefusedBeforeTheFileIsTouched) {
+  TempDir dir;
+  write_bytes(dir / "store.dat", "{}");
+  Store store(dir / "store.dat", {});
+  store.set("bad", "\xFF");
+  auto saved = store.save();
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), "Failed to serialize store. A text value is not valid UTF-8.");
+  EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"store.dat", "{}"}}));
+}
+
+// A process killed at any moment of a save leaves the last complete map or the next one.
+TEST(StoreCrash, KilledWhileSavingAlwaysLeavesOneCompleteMap) {
+  TempDir dir;
+  const auto path = dir / "store.dat";
+  const std::size_t blob_size = 256 * 1024;
+  const auto fill = [&](Store& store, std::int64_t round) {
+    store.set("round", round);
+    store.set("blob", boost::json::string(blob_size, static_cast<char>('a' + round % 26)));
+    store.set("tail", round);
+  };
+  {
+    Store first(path, {});
+    fill(first, 0);
+    ASSERT_TRUE(first.save());
+  }
+
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delay_us(0, 20000);
+  for (int kill = 0; kill < 30; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Store store(path, {});
+      for (std::int64_t round = 1;; ++round) {
+        fill(store, round);
+        if (!store.save()) ::_exit(1);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own at kill " << kill;
+
+    std::error_code error;
+    const auto file = boost::json::parse(read_bytes(path), error);
+    ASSERT_FALSE(error) << "kill " << kill << ": the file does not parse";
+    ASSERT_TRUE(file.is_object()) << "kill " << kill;
+    const auto& map = file.get_object();
+    const auto round = map.at("round").as_int64();
+    EXPECT_EQ(map.at("tail").as_int64(), round) << "kill " << kill;
+    EXPECT_EQ(map.at("blob").as_string(), std::string(blob_size, static_cast<char>('a' + round % 26)))
+        << "kill " << kill;
+  }
+}
+
+}  // namespace
