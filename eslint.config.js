@@ -8,7 +8,7 @@ export default tseslint.config(
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
-    files: ["tests/e2e/**/*.js", "bench/**/*.{js,ts}", "*.config.{js,ts}"],
+    files: ["tests/e2e/**/*.js", "bench/**/*.{js,mjs,ts}", "*.config.{js,ts}"],
     languageOptions: { globals: globals.node },
   },
   {
