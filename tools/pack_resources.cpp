@@ -76,8 +76,12 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
       if (!item.is_regular_file()) continue;
+      const std::string path = "/" + fs::relative(item.path(), root).generic_string();
+      // Paths go into the generated source as string literals.
+      if (path.find_first_of("\"\\\n\r?") != std::string::npos)
+        throw std::runtime_error("unsupported file name " + path);
       const std::string contents = read_file(item.path());
-      entries.push_back({"/" + fs::relative(item.path(), root).generic_string(),
+      entries.push_back({path,
                          content_type_for(item.path()), compress(contents), contents.size()});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
