@@ -11,7 +11,7 @@
 namespace lockwell::platform {
 
 struct Adapter {
-  unsigned index = 0;                        // the interface index that routes refer to
+  unsigned index = 0;                       // the interface index that routes refer to
   std::vector<std::string> ipv4_addresses;  // unicast, dotted decimal, in the system's order
 };
 

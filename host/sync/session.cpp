@@ -1,0 +1,120 @@
+#include "host/sync/session.hpp"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <chrono>
+#include <optional>
+
+namespace lockwell::sync {
+
+namespace {
+
+namespace beast = boost::beast;
+namespace net = boost::asio;
+
+// How long a closing connection keeps reading what the client still sends; see linger().
+constexpr auto linger_time = std::chrono::seconds(2);
+
+// The client sent bytes that are not an HTTP request, as opposed to going away or going quiet.
+bool is_parse_error(beast::error_code ec) {
+  return ec.category() == beast::error_code(http::error::end_of_stream).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state)
+      : stream_(std::move(socket)), state_(std::move(state)) {
+    ++state_->open_connections;
+  }
+  ~Session() { --state_->open_connections; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void start() {
+    net::dispatch(stream_.get_executor(),
+                  beast::bind_front_handler(&Session::read_header, shared_from_this()));
+  }
+
+ private:
+  void read_header() {
+    parser_.emplace();
+    // The size limit depends on the route, so it is applied once the headers are known.
+    parser_->body_limit(boost::none);
+    stream_.expires_after(state_->options.header_timeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            beast::bind_front_handler(&Session::on_header, shared_from_this()));
+  }
+
+  void on_header(beast::error_code ec, std::size_t) {
+    if (ec) {
+      if (is_parse_error(ec)) send(answer_malformed_request(), false);
+      return;
+    }
+    if (auto early = answer_before_body(parser_->get())) return send(std::move(*early), parser_->is_done());
+    parser_->body_limit(sync_body_limit);
+    stream_.expires_after(state_->options.transfer_timeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     beast::bind_front_handler(&Session::on_body, shared_from_this()));
+  }
+
+  void on_body(beast::error_code ec, std::size_t) {
+    if (ec == beast::error::timeout) return;  // the stream has closed itself
+    if (ec) return send(answer_body_failure(parser_->get(), ec), false);
+    send(handle_request(parser_->get(), state_->targets), true);
+  }
+
+  // `reusable`: the request has been read to its end, so another may follow on this connection.
+  void send(Response response, bool reusable) {
+    response.keep_alive(response.keep_alive() && reusable && parser_->get().keep_alive());
+    response_ = std::move(response);
+    stream_.expires_after(state_->options.transfer_timeout);
+    http::async_write(stream_, response_, beast::bind_front_handler(&Session::on_write, shared_from_this()));
+  }
+
+  void on_write(beast::error_code ec, std::size_t) {
+    if (ec) return;
+    if (response_.keep_alive()) return read_header();
+    linger();
+  }
+
+  // Closing a socket that still holds unread request bytes makes the kernel send a reset, which
+  // can destroy the reply before the client has read it (a 413 to a client still sending its
+  // body). So stop sending, and read and drop what arrives until the client closes or time is up.
+  void linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(linger_time);
+    drain();
+  }
+
+  void drain() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(16 * 1024),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (!ec) self->drain();
+                            });
+  }
+
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  Response response_;
+  std::shared_ptr<ServiceState> state_;
+};
+
+}  // namespace
+
+void serve_connection(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state) {
+  std::make_shared<Session>(std::move(socket), std::move(state))->start();
+}
+
+}  // namespace lockwell::sync

@@ -1,0 +1,15 @@
+#pragma once
+// One client connection: reads requests under deadlines, hands them to the request handler and
+// writes the replies, keeping the connection alive between requests when it can.
+#include <boost/asio/ip/tcp.hpp>
+
+#include <memory>
+
+#include "host/sync/service_state.hpp"
+
+namespace lockwell::sync {
+
+// Counts as one of `state`'s open connections until the connection ends.
+void serve_connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceState> state);
+
+}  // namespace lockwell::sync

@@ -1,0 +1,29 @@
+#include "host/sync/sync_commands.hpp"
+
+#include <string>
+
+#include "host/bridge/args.hpp"
+#include "host/config.hpp"
+#include "host/sync/local_address.hpp"
+
+namespace lockwell::sync {
+
+void register_sync_commands(HostCommands& commands, SharedVault& vault,
+                            const platform::NetworkTables& tables) {
+  commands.add("get_sync_connection_string",
+               [&tables](const boost::json::object&) -> Result<boost::json::value> {
+                 auto address = choose_local_address(tables);
+                 if (!address) return fail("Could not get local IP: " + address.error());
+                 return boost::json::value("http://" + *address + ":" + std::to_string(config::sync_port));
+               });
+
+  commands.add("seed_desktop_vault", [&vault](const boost::json::object& args) -> Result<boost::json::value> {
+    constexpr std::string_view name = "seed_desktop_vault";
+    auto seeded = args::require(args, "vault", name);
+    if (!seeded) return Error{seeded.error()};
+    vault.replace(**seeded);
+    return boost::json::value(nullptr);
+  });
+}
+
+}  // namespace lockwell::sync

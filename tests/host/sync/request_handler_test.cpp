@@ -1,0 +1,152 @@
+// Request handling without sockets: which rule answers first, and what an accepted sync does.
+#include "host/sync/request_handler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/beast/http/error.hpp>
+#include <boost/json/parse.hpp>
+
+#include <sstream>
+
+#include "recording_sink.hpp"
+
+namespace {
+
+namespace http = boost::beast::http;
+using lockwell::sync::Request;
+using lockwell::sync::Response;
+
+Request request(http::verb method, std::string_view target,
+                std::initializer_list<std::pair<http::field, const char*>> headers, std::string body = {}) {
+  Request r{method, target, 11};
+  r.set(http::field::host, "192.168.1.20:8080");
+  for (const auto& [name, value] : headers) r.set(name, value);
+  r.body() = std::move(body);
+  r.prepare_payload();
+  return r;
+}
+
+struct Precedence {
+  const char* name;
+  Request request;
+  http::status status;
+};
+
+class RulePrecedence : public ::testing::TestWithParam<Precedence> {};
+
+TEST_P(RulePrecedence, DecidesBeforeTheBodyIsRead) {
+  const auto response = lockwell::sync::answer_before_body(GetParam().request);
+  ASSERT_TRUE(response.has_value());
+  EXPECT_EQ(response->result(), GetParam().status);
+}
+
+Request with_field(Request r, http::field name, const char* value) {
+  r.set(name, value);
+  return r;
+}
+
+Request with_transfer_encoding(Request r, const char* codings) {
+  r.erase(http::field::content_length);
+  r.set(http::field::transfer_encoding, codings);
+  return r;
+}
+
+Request with_extra_field(Request r, http::field name, const char* value) {
+  r.insert(name, value);
+  return r;
+}
+
+const auto json = std::pair{http::field::content_type, "application/json"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RulePrecedence,
+    ::testing::Values(
+        // The host check comes before the preflight answer and before any route.
+        Precedence{
+            "ForeignHostBeforeOptions",
+            with_field(request(http::verb::options, "/sync", {}), http::field::host, "evil.example:8080"),
+            http::status::misdirected_request},
+        Precedence{"ForeignHostBeforeNotFound",
+                   with_field(request(http::verb::get, "/", {}), http::field::host, "evil.example"),
+                   http::status::misdirected_request},
+        Precedence{"TwoHostHeaders",
+                   with_extra_field(request(http::verb::get, "/ping", {}), http::field::host, "x"),
+                   http::status::misdirected_request},
+        Precedence{"OptionsOnUnknownPath", request(http::verb::options, "/nowhere", {}), http::status::ok},
+        Precedence{"MethodBeforeContentType",
+                   request(http::verb::get, "/sync", {{http::field::content_type, "text/plain"}}),
+                   http::status::method_not_allowed},
+        Precedence{"ContentTypeBeforeLength",
+                   with_field(request(http::verb::post, "/sync", {{http::field::content_type, "text/plain"}}),
+                              http::field::content_length, "2097153"),
+                   http::status::unsupported_media_type},
+        Precedence{
+            "DeclaredLengthOverLimit",
+            with_field(request(http::verb::post, "/sync", {json}), http::field::content_length, "2097153"),
+            http::status::payload_too_large},
+        Precedence{"TransferEncodingWithoutFinalChunked",
+                   with_transfer_encoding(request(http::verb::post, "/sync", {json}), "chunked, gzip"),
+                   http::status::bad_request},
+        Precedence{"TransferEncodingWithLength",
+                   with_field(request(http::verb::post, "/sync", {json}, "[]"),
+                              http::field::transfer_encoding, "chunked"),
+                   http::status::bad_request},
+        Precedence{"QueryIgnoredForRouting", request(http::verb::post, "/ping?x=1", {}),
+                   http::status::method_not_allowed}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RuleOrder, ASyncPassingEveryHeaderCheckNeedsItsBody) {
+  EXPECT_FALSE(
+      lockwell::sync::answer_before_body(request(http::verb::post, "/sync", {json}, "[]")).has_value());
+  EXPECT_FALSE(lockwell::sync::answer_before_body(with_field(request(http::verb::post, "/sync", {json}),
+                                                             http::field::content_length, "2097152"))
+                   .has_value());
+}
+
+TEST(BodyFailure, OverTheLimitIs413AndAnyOtherCauseIs400) {
+  const auto post = request(http::verb::post, "/sync", {json});
+  const auto too_large = lockwell::sync::answer_body_failure(post, http::error::body_limit);
+  EXPECT_EQ(too_large.result(), http::status::payload_too_large);
+  EXPECT_EQ(too_large.body(), "Failed to buffer the request body: length limit exceeded");
+  const auto broken = lockwell::sync::answer_body_failure(post, http::error::bad_chunk);
+  EXPECT_EQ(broken.result(), http::status::bad_request);
+  EXPECT_EQ(broken.body(), "Failed to buffer the request body: " +
+                               boost::beast::error_code(http::error::bad_chunk).message());
+  EXPECT_EQ(broken[http::field::content_type], "text/plain; charset=utf-8");
+  EXPECT_EQ(broken[http::field::access_control_allow_origin], "*");
+}
+
+class AcceptedSync : public ::testing::Test {
+ protected:
+  lockwell::sync::SharedVault vault;
+  lockwell::testing::RecordingSink events;
+  std::ostringstream out;
+  lockwell::sync::NoticePrinter notices{out};
+  lockwell::sync::SyncTargets targets{vault, events, notices};
+};
+
+TEST_F(AcceptedSync, RepliesWithTheSeededVaultSortedAndHandsTheBodyToThePage) {
+  vault.replace(boost::json::parse(R"([{"updated_at":1700000000123,"id":"a","name":"Mail"}])"));
+  const auto body = R"({"items":[{"id":"b","type":"card"}]})";
+  const auto response = handle_request(request(http::verb::post, "/sync", {json}, body), targets);
+
+  EXPECT_EQ(response.result(), http::status::ok);
+  EXPECT_EQ(response[http::field::content_type], "application/json");
+  EXPECT_EQ(response.body(), R"({"desktop_items":[{"id":"a","name":"Mail","updated_at":1700000000123}],)"
+                             R"("message":"Data transferred securely.","status":"success"})");
+  const auto emitted = events.events();
+  ASSERT_EQ(emitted.size(), 1U);
+  EXPECT_EQ(emitted[0].name, "vault-sync-received");
+  EXPECT_EQ(emitted[0].payload, boost::json::parse(body));
+  EXPECT_EQ(out.str(), "Received sync payload from mobile!\n");
+}
+
+TEST_F(AcceptedSync, BadJsonIsRefusedWithPositionAndTouchesNothing) {
+  const auto response = handle_request(request(http::verb::post, "/sync", {json}, "{\"items\": [}"), targets);
+  EXPECT_EQ(response.result(), http::status::bad_request);
+  EXPECT_EQ(response.body(), "Failed to parse the request body as JSON: syntax error at line 1 column 12");
+  EXPECT_TRUE(events.events().empty());
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Clients that never finish, too many clients, a port that is taken, and seeding racing syncs.
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/json/parse.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http_test_client.hpp"
+#include "running_service.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using lockwell::testing::loopback_options;
+using lockwell::testing::raw_request;
+using lockwell::testing::RunningService;
+using lockwell::testing::TestConnection;
+
+lockwell::sync::SyncServiceOptions short_deadlines() {
+  auto options = loopback_options();
+  options.header_timeout = 300ms;
+  options.transfer_timeout = 300ms;
+  return options;
+}
+
+// Sends `bytes` one at a time, `gap` apart: each gap is short, the whole takes long.
+void trickle(TestConnection& connection, std::string_view bytes, std::chrono::milliseconds gap) {
+  for (const char byte : bytes) {
+    if (!connection.send(std::string_view(&byte, 1))) return;
+    std::this_thread::sleep_for(gap);
+  }
+}
+
+class Deadlines : public ::testing::Test {
+ protected:
+  RunningService service{short_deadlines()};
+};
+
+TEST_F(Deadlines, APromptClientIsServedAsUsual) {
+  TestConnection phone(service.port());
+  const auto reply = phone.exchange(raw_request("GET", "/ping"));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 200U);
+}
+
+TEST_F(Deadlines, AClientThatSendsNothingIsDropped) {
+  TestConnection silent(service.port());
+  EXPECT_TRUE(silent.closed_without_reply());
+}
+
+TEST_F(Deadlines, AnIdleKeptAliveConnectionIsDropped) {
+  TestConnection phone(service.port());
+  ASSERT_TRUE(phone.exchange(raw_request("GET", "/ping")).has_value());
+  EXPECT_TRUE(phone.closed_without_reply());
+}
+
+TEST_F(Deadlines, TricklingHeadersAreDropped) {
+  TestConnection slow(service.port());
+  trickle(slow, "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: aaaaaaaaaaaaaaaaaaaa\r\n", 50ms);
+  EXPECT_TRUE(slow.closed_without_reply());
+  EXPECT_EQ(service.out.str(), lockwell::testing::listening_line);
+}
+
+TEST_F(Deadlines, ATricklingBodyIsDroppedWithoutReachingThePage) {
+  TestConnection slow(service.port());
+  const std::string body = R"({"items":[{"id":"aaaaaaaaaaaaaaaaaaaa"}]})";
+  ASSERT_TRUE(slow.send(
+      raw_request("POST", "/sync",
+                  {{"Content-Type", "application/json"}, {"Content-Length", std::to_string(body.size())}})));
+  trickle(slow, body, 50ms);
+  EXPECT_TRUE(slow.closed_without_reply());
+  EXPECT_TRUE(service.events.events().empty());
+}
+
+TEST(ConnectionCap, ConnectionsOverTheCapAreClosedUntilOneEnds) {
+  auto options = loopback_options();
+  options.max_connections = 2;
+  RunningService service(options);
+  auto first = std::make_unique<TestConnection>(service.port());
+  TestConnection second(service.port());
+  // A reply proves each is a served connection before the next one arrives.
+  ASSERT_TRUE(first->exchange(raw_request("GET", "/ping")).has_value());
+  ASSERT_TRUE(second.exchange(raw_request("GET", "/ping")).has_value());
+
+  TestConnection third(service.port());
+  EXPECT_TRUE(third.closed_without_reply());
+
+  first.reset();
+  // The server notices the close on its own time; a bounded number of attempts allows for that.
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    TestConnection next(service.port());
+    served = next.exchange(raw_request("GET", "/ping")).has_value();
+    if (!served) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(served);
+}
+
+TEST(Bind, ATakenPortIsReportedOnStandardErrorAndStartReturns) {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::make_address_v4("127.0.0.1"), 0});
+  auto options = loopback_options();
+  options.port = holder.local_endpoint().port();
+
+  RunningService service(options);
+  EXPECT_FALSE(service.bound.has_value());
+  const auto where = "127.0.0.1:" + std::to_string(options.port);
+  EXPECT_EQ(service.out.str(), "Sync server listening on " + where + "\n");
+  EXPECT_NE(service.err.str().find("fatal"), std::string::npos) << service.err.str();
+  EXPECT_NE(service.err.str().find(where + ": Address already in use"), std::string::npos)
+      << service.err.str();
+}
+
+// Every reply carries one whole seeded vault, never a mixture, while the page reseeds.
+TEST(ConcurrentSeeding, EveryReplyHoldsOneWholeValue) {
+  RunningService service;
+  const auto vault_of = [](const char* tag) {
+    boost::json::array items;
+    for (int i = 0; i < 200; ++i) items.push_back(boost::json::object{{"id", i}, {"tag", tag}});
+    return boost::json::value(std::move(items));
+  };
+  const auto a = vault_of("a");
+  const auto b = vault_of("b");
+  const auto empty = boost::json::parse("[]");
+
+  std::atomic<bool> syncing = true;
+  std::thread page([&] {
+    for (bool flip = false; syncing; flip = !flip) service.vault.replace(flip ? a : b);
+  });
+
+  constexpr int phones = 3;
+  constexpr int requests = 40;
+  std::vector<std::thread> clients;
+  std::atomic<int> whole = 0;
+  for (int p = 0; p < phones; ++p) {
+    clients.emplace_back([&] {
+      TestConnection phone(service.port());
+      for (int r = 0; r < requests; ++r) {
+        const auto reply = phone.exchange(raw_request(
+            "POST", "/sync", {{"Content-Type", "application/json"}, {"Content-Length", "2"}}, "[]"));
+        if (!reply) return;
+        const auto items = boost::json::parse(reply->body).at("desktop_items");
+        if (items == a || items == b || items == empty) ++whole;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  syncing = false;
+  page.join();
+
+  EXPECT_EQ(whole, phones * requests);
+  // Whole lines only, one per accepted sync, however the requests interleaved.
+  std::string expected(lockwell::testing::listening_line);
+  for (int i = 0; i < phones * requests; ++i) expected += lockwell::testing::received_line;
+  EXPECT_EQ(service.out.str(), expected);
+}
+
+}  // namespace

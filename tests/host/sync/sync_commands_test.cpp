@@ -1,0 +1,87 @@
+#include "host/sync/sync_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "fake_network_tables.hpp"
+
+namespace {
+
+using lockwell::HostCommands;
+using lockwell::sync::SharedVault;
+
+class SyncCommands : public ::testing::Test {
+ protected:
+  SyncCommands() { lockwell::sync::register_sync_commands(commands, vault, tables); }
+
+  lockwell::Result<boost::json::value> call(std::string_view name, const char* args) {
+    const auto* command = commands.find(name);
+    if (!command) return lockwell::fail("no such command");
+    return (*command)(boost::json::parse(args).as_object());
+  }
+
+  lockwell::testing::FakeNetworkTables tables;
+  SharedVault vault;
+  HostCommands commands;
+};
+
+TEST_F(SyncCommands, ConnectionStringNamesTheChosenAddressAndPort8080) {
+  tables.routes = {2};
+  tables.adapters = {{1, {"127.0.0.1"}}, {2, {"192.168.1.20"}}};
+  const auto result = call("get_sync_connection_string", "{}");
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(*result, boost::json::value("http://192.168.1.20:8080"));
+}
+
+TEST_F(SyncCommands, ConnectionStringIsComputedAfreshOnEveryCall) {
+  tables.routes = {2};
+  tables.adapters = {{2, {"192.168.1.20"}}};
+  ASSERT_TRUE(call("get_sync_connection_string", "{}").ok());
+  tables.adapters = {{2, {"10.0.0.7"}}};
+  EXPECT_EQ(*call("get_sync_connection_string", "{}"), boost::json::value("http://10.0.0.7:8080"));
+}
+
+TEST_F(SyncCommands, ConnectionStringFailureCarriesTheReason) {
+  const auto unplugged = call("get_sync_connection_string", "{}");
+  ASSERT_FALSE(unplugged.ok());
+  EXPECT_EQ(
+      unplugged.error(),
+      "Could not get local IP: The Local IP Address wasn't available in the network interfaces list/table");
+
+  tables.route_failure = "Permission denied";
+  const auto failed = call("get_sync_connection_string", "{}");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(),
+            "Could not get local IP: An error occurred executing the underlying strategy error.\nPermission "
+            "denied");
+}
+
+TEST_F(SyncCommands, SeedingReplacesTheSharedVaultWhateverItsForm) {
+  for (const char* seeded : {R"([{"id":"a","created_at":1700000000123}])", "null", R"({"not":"an array"})"}) {
+    const auto result = call("seed_desktop_vault", (std::string(R"({"vault":)") + seeded + "}").c_str());
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->is_null());
+    EXPECT_EQ(*vault.snapshot(), boost::json::parse(seeded));
+  }
+}
+
+TEST_F(SyncCommands, SeedingWithoutVaultIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(call("seed_desktop_vault", R"({"vault":[1]})").ok());
+  const auto result = call("seed_desktop_vault", R"({"items":[2]})");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(),
+            "invalid args `vault` for command `seed_desktop_vault`: command seed_desktop_vault missing "
+            "required key "
+            "vault");
+  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[1]"));
+}
+
+TEST_F(SyncCommands, ResetOnPageLoadForgetsTheSeededVault) {
+  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[]"));
+  ASSERT_TRUE(call("seed_desktop_vault", R"({"vault":[{"id":"a"}]})").ok());
+  vault.reset();
+  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[]"));
+}
+
+}  // namespace
