@@ -71,6 +71,29 @@ describe("getSecureItem", () => {
   });
 });
 
+describe("readSecureItem", () => {
+  // Unlocking writes the vault back at once, so a read that failed must never pass for "absent".
+  it.each<[string, (host: FakeHost) => void, unknown]>([
+    [
+      "a stored text",
+      (h) => h.entries.set("vault_data", "U2FsdGVkX1+"),
+      { status: "present", value: "U2FsdGVkX1+" },
+    ],
+    ["a key never set", () => {}, { status: "absent" }],
+    ["an empty text", (h) => h.entries.set("vault_data", ""), { status: "absent" }],
+    ["a non-text value", (h) => h.entries.set("vault_data", { items: [] }), { status: "failed" }],
+    ["a rejected read", (h) => h.failures.set("plugin:store|get", "io error"), { status: "failed" }],
+    ["a store that won't load", (h) => h.failures.set("plugin:store|load", "io error"), { status: "failed" }],
+  ])("tells %s apart", async (_, arrange, expected) => {
+    arrange(host);
+    await expect(secure.readSecureItem("vault_data")).resolves.toEqual(expected);
+    const logged = consoleError.mock.calls.some(
+      ([line]) => line === "Failed to get secure item (vault_data):",
+    );
+    expect(logged).toBe((expected as { status: string }).status === "failed");
+  });
+});
+
 describe("writing", () => {
   it("sets keys in memory only until saveStore writes them", async () => {
     await secure.setSecureItem("user_email", "someone@example.com");

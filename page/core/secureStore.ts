@@ -30,19 +30,31 @@ export async function setSecureItem(key: string, value: string): Promise<void> {
   }
 }
 
-/** The stored text, or null when the key is absent, empty or unreadable. */
-export async function getSecureItem(key: string): Promise<string | null> {
+/** What a read of one key found. */
+export type StoredText = { status: "present"; value: string } | { status: "absent" } | { status: "failed" };
+
+/**
+ * Reads a key, keeping "nothing stored" apart from "could not be read" (logged). A caller that
+ * writes the key back after reading it must not take a failed read for an empty value.
+ */
+export async function readSecureItem(key: string): Promise<StoredText> {
   try {
     const rid = await getStore();
     const [value] = await invoke<[unknown, boolean]>("plugin:store|get", { rid, key });
-    if (value === null || value === "") return null;
+    if (value === null || value === "") return { status: "absent" };
     // The page only ever stores texts; anything else means the file was damaged or edited.
     if (typeof value !== "string") throw new TypeError("The stored value is not a text");
-    return value;
+    return { status: "present", value };
   } catch (error) {
     console.error(`Failed to get secure item (${key}):`, error);
-    return null;
+    return { status: "failed" };
   }
+}
+
+/** The stored text, or null when the key is absent, empty or unreadable. */
+export async function getSecureItem(key: string): Promise<string | null> {
+  const read = await readSecureItem(key);
+  return read.status === "present" ? read.value : null;
 }
 
 export async function saveStore(): Promise<void> {

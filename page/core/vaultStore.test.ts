@@ -58,7 +58,7 @@ afterEach(() => {
 
 describe("VaultStore operations", () => {
   function unlocked(items: VaultItem[] = [CARD, FROM_PHONE]) {
-    const writer = { write: vi.fn(), cancel: vi.fn() };
+    const writer = { write: vi.fn(), cancel: vi.fn(), idle: vi.fn() };
     const store = createVaultStore(writer);
     store.getState().setMasterKey(KEY);
     store.getState().setItems(items);
@@ -67,7 +67,7 @@ describe("VaultStore operations", () => {
   }
 
   it("starts locked and empty", () => {
-    const state = createVaultStore({ write: vi.fn(), cancel: vi.fn() }).getState();
+    const state = createVaultStore({ write: vi.fn(), cancel: vi.fn(), idle: vi.fn() }).getState();
     expect(state.items).toEqual([]);
     expect(state.masterKey).toBeNull();
   });

@@ -49,5 +49,12 @@ export function createVaultStore(writer: VaultWriter) {
   });
 }
 
+const writer = createVaultWriter(persistVault);
+
 /** The page's one vault state. */
-export const vaultStore = createVaultStore(createVaultWriter(persistVault));
+export const vaultStore = createVaultStore(writer);
+
+/** Resolves once no write of the vault runs or waits; see `VaultWriter.idle`. */
+export function vaultWritesSettled(): Promise<void> {
+  return writer.idle();
+}

@@ -89,6 +89,37 @@ describe("createVaultWriter", () => {
     expect(written).toEqual(["a", "c"]);
   });
 
+  it("is idle only once the running write and the queued one have finished", async () => {
+    const { persist, finishNext } = recordingPersist();
+    const writer = createVaultWriter(persist);
+    await writer.idle();
+
+    const settled = vi.fn();
+    writer.write(vault("a"), KEY);
+    writer.write(vault("b", "a"), KEY);
+    void writer.idle().then(settled);
+    await finishNext();
+    expect(settled).not.toHaveBeenCalled();
+    await finishNext();
+    expect(settled).toHaveBeenCalled();
+  });
+
+  it("after cancel waits only for the write already running", async () => {
+    const { persist, written, finishNext } = recordingPersist();
+    const writer = createVaultWriter(persist);
+    writer.write(vault("a"), KEY);
+    writer.write(vault("b", "a"), KEY);
+    writer.cancel();
+
+    const settled = vi.fn();
+    void writer.idle().then(settled);
+    await new Promise((resolve) => setTimeout(resolve));
+    expect(settled).not.toHaveBeenCalled();
+    await finishNext();
+    expect(settled).toHaveBeenCalled();
+    expect(written).toEqual(["a"]);
+  });
+
   it("keeps writing after a write that failed unexpectedly", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
     const persist = vi.fn().mockRejectedValueOnce(new Error("bug")).mockResolvedValue(undefined);

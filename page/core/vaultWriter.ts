@@ -6,6 +6,8 @@ export interface VaultWriter {
   write(items: readonly VaultItem[], masterKey: string | null): void;
   /** Drops the queued write, if any; a write already running finishes. */
   cancel(): void;
+  /** Resolves once no write runs and none is queued. */
+  idle(): Promise<void>;
 }
 
 interface Job {
@@ -22,6 +24,8 @@ export function createVaultWriter(
 ) {
   let queued: Job | null = null;
   let running = false;
+  // The current drain, which ends only once the queue is empty; a finished one when idle.
+  let settled = Promise.resolve();
 
   async function drain() {
     running = true;
@@ -42,10 +46,13 @@ export function createVaultWriter(
     write(items, masterKey) {
       if (masterKey === null) return;
       queued = { items, masterKey };
-      if (!running) void drain();
+      if (!running) settled = drain();
     },
     cancel() {
       queued = null;
+    },
+    idle() {
+      return settled;
     },
   };
   return writer;

@@ -1,0 +1,80 @@
+import { decryptText, deriveMasterKey, encryptText, generateSalt } from "./cipher";
+import { clearSecureStore, getSecureItem, readSecureItem, saveStore, setSecureItem } from "./secureStore";
+import { decryptVault, encryptVault } from "./vaultCipher";
+import type { VaultItem } from "./vaultItem";
+import { vaultStore, vaultWritesSettled } from "./vaultStore";
+
+/** Encrypted into "vault_validation"; decrypting it back proves the master password. */
+export const CHECK_STRING = "LOCKWELL_OK";
+
+export type UnlockOutcome =
+  | "unlocked"
+  /** No salt or validation value is stored (or they can't be read). */
+  | "no-vault"
+  | "wrong-password"
+  /** The password is right, but "vault_data" can't be read or decoded; nothing was opened. */
+  | "unreadable";
+
+function open(masterKey: string, items: VaultItem[]) {
+  const vault = vaultStore.getState();
+  vault.setMasterKey(masterKey);
+  vault.setItems(items);
+}
+
+/**
+ * Creates a new vault under this password and opens it. Gives false, storing nothing, when the
+ * values can't be encrypted. A store write that fails is logged below and doesn't stop it.
+ */
+export async function createVault(email: string, password: string): Promise<boolean> {
+  const salt = generateSalt();
+  const masterKey = await deriveMasterKey(password, salt);
+  // Both are made before the first write, so a failure leaves the store as it was.
+  const validation = await encryptText(CHECK_STRING, masterKey);
+  const emptyVault = await encryptVault([], masterKey);
+  if (validation === null || emptyVault === null) return false;
+
+  await setSecureItem("user_email", email);
+  await setSecureItem("vault_salt", salt);
+  await setSecureItem("vault_validation", validation);
+  await setSecureItem("vault_data", emptyVault);
+  await saveStore();
+  open(masterKey, []);
+  return true;
+}
+
+/** Opens the stored vault if the password is right. */
+export async function unlockVault(password: string): Promise<UnlockOutcome> {
+  const salt = await getSecureItem("vault_salt");
+  const validation = await getSecureItem("vault_validation");
+  if (salt === null || validation === null) return "no-vault";
+
+  const masterKey = await deriveMasterKey(password, salt);
+  if ((await decryptText(validation, masterKey)) !== CHECK_STRING) return "wrong-password";
+
+  // Opening writes the vault back at once: a value that was there but couldn't be read must not
+  // be taken for an empty vault, or the write would destroy it.
+  const stored = await readSecureItem("vault_data");
+  if (stored.status === "failed") return "unreadable";
+  const items = stored.status === "absent" ? [] : await decryptVault(stored.value, masterKey);
+  if (items === null) return "unreadable";
+
+  open(masterKey, items);
+  return "unlocked";
+}
+
+/**
+ * Whether a creation would replace a stored vault. A salt that can't be read counts as one: the
+ * vault may well be there.
+ */
+export async function holdsVault(): Promise<boolean> {
+  return (await readSecureItem("vault_salt")).status !== "absent";
+}
+
+/** Removes every stored key and drops the vault from memory. */
+export async function wipeVault(): Promise<void> {
+  // The vault leaves memory first and the last write finishes before the store is emptied, so no
+  // write still on its way can put "vault_data" back into the wiped store.
+  vaultStore.getState().clearVault();
+  await vaultWritesSettled();
+  await clearSecureStore();
+}

@@ -1,0 +1,18 @@
+import { AppRoutes } from "./AppRoutes";
+import { Sidebar } from "./Sidebar";
+import { TitleBar } from "./TitleBar";
+
+/** The unlocked frame: it fills the window exactly and never scrolls as a whole. */
+export function AppLayout() {
+  return (
+    <div className="flex h-screen overflow-hidden bg-background">
+      <TitleBar />
+      <Sidebar />
+      <main className="min-w-0 flex-1 bg-background pt-8">
+        <div className="thin-scrollbar h-full overflow-y-auto">
+          <AppRoutes />
+        </div>
+      </main>
+    </div>
+  );
+}

@@ -1,0 +1,36 @@
+import { motion } from "motion/react";
+import type { AccountMode } from "../../core/accountForm";
+
+const MODES: [AccountMode, string][] = [
+  ["unlock", "Unlock Vault"],
+  ["create", "Create Vault"],
+];
+
+/** The two-way switch between unlocking and creating; a card-coloured pill marks the current half. */
+export function ModeSwitch({ mode, onChange }: { mode: AccountMode; onChange: (mode: AccountMode) => void }) {
+  return (
+    <div role="tablist" className="relative mb-6 flex rounded-xl bg-inputBg p-1">
+      <motion.div
+        aria-hidden="true"
+        className="absolute inset-y-1 left-1 w-[calc(50%-0.25rem)] rounded-lg bg-card shadow-sm"
+        initial={false}
+        animate={{ x: mode === "create" ? "100%" : "0%" }}
+        transition={{ type: "spring", stiffness: 500, damping: 40 }}
+      />
+      {MODES.map(([value, label]) => (
+        <button
+          key={value}
+          type="button"
+          role="tab"
+          aria-selected={mode === value}
+          className={`relative flex-1 rounded-lg py-2 text-sm font-semibold transition-colors ${
+            mode === value ? "text-text" : "text-subText"
+          }`}
+          onClick={() => onChange(value)}
+        >
+          {label}
+        </button>
+      ))}
+    </div>
+  );
+}
