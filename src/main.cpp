@@ -18,7 +18,11 @@
 #include "host/platform/gtk/gtk_main_thread.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
+#include "host/platform/network_tables.hpp"
 #include "host/store/store_registry.hpp"
+#include "host/sync/shared_vault.hpp"
+#include "host/sync/sync_commands.hpp"
+#include "host/sync/sync_service.hpp"
 #include "host/worker_pool.hpp"
 
 namespace lockwell {
@@ -43,9 +47,12 @@ int run(int argc, char** argv) {
   if (!data_dir) throw gtk::StartupError(data_dir.error());
 
   WorkerPool pool;
+  sync::SharedVault shared_vault;
   StoreRegistry stores(pool, *data_dir);
   gtk::GioUriLauncher launcher;
+  const auto network_tables = platform::make_network_tables();
   HostCommands host_commands;
+  sync::register_sync_commands(host_commands, shared_vault, *network_tables);
 
   gtk::GtkShell shell(argc, argv);
   const std::string run_key = make_run_key();
@@ -80,7 +87,13 @@ int run(int argc, char** argv) {
               gtk::run_on_main([respond, text = std::move(text)] { respond(text); });
             });
           },
-      .on_page_load = [&] { events.reset(); },
+      // A reload (the settings wipe reloads the page) must not leave the last vault on offer to
+      // the network, nor subscriptions of the old page.
+      .on_page_load =
+          [&] {
+            events.reset();
+            shared_vault.reset();
+          },
       .on_external_link =
           [&](const std::string& uri) {
             if (may_open(uri)) (void)launcher.launch(uri);
@@ -93,6 +106,8 @@ int run(int argc, char** argv) {
                                      .devtools = LOCKWELL_DEVTOOLS},
                                     std::move(hooks));
   web_view->load_entry();
+
+  sync::start_sync_service(pool, shared_vault, events, std::cout, std::cerr);
 
   shell.run();
   // Workers may still hold references into this frame; stop them before it unwinds.
