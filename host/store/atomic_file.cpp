@@ -26,9 +26,9 @@ Status make_private_dirs(const std::filesystem::path& dir) {
     struct stat info {};
     if (::stat(partial.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return os_error(error);
   }
+  if (dir.empty()) return ok_status();
   // The last part may be an existing file, which mkdir reports only as EEXIST.
   struct stat info {};
-  if (dir.empty()) return ok_status();
   if (::stat(dir.c_str(), &info) != 0) return os_error();
   if (!S_ISDIR(info.st_mode)) return os_error(ENOTDIR);
   return ok_status();
@@ -73,7 +73,8 @@ Status write_temp_and_rename(const std::filesystem::path& path, const std::files
                              std::string_view bytes) {
   // A hidden sibling in the same folder, so the rename never crosses file systems.
   std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  // mkostemp creates the file 0600 and exclusively: nobody else can have it open.
+  // mkostemp makes a new file (O_EXCL) with mode 0600, so the secret never sits in a file others
+  // could read, not even briefly.
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) return os_error();
 
@@ -85,6 +86,8 @@ Status write_temp_and_rename(const std::filesystem::path& path, const std::files
     ::unlink(temp.c_str());
     return written;
   }
+  // The new content is in place by now; a failure here still counts, because the rename may
+  // not yet survive a power failure.
   return sync_dir(dir);
 }
 

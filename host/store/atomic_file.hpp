@@ -1,7 +1,7 @@
 #pragma once
-// Crash-safe replacement of a whole file: a crash or a failure at any moment leaves either the
-// complete old content or the complete new content, never a mix and never a stray temporary file
-// (short of the process being killed between the two).
+// Crash-safe replacement of a whole file. A failed replacement leaves the old file as it was and
+// nothing beside it; a crash at any moment leaves the complete old or the complete new content,
+// never a mix (a killed process may leave its hidden temporary file behind).
 #include <filesystem>
 #include <string_view>
 
