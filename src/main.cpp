@@ -11,6 +11,7 @@
 #include "host/bridge/event_hub.hpp"
 #include "host/bridge/injected_script.hpp"
 #include "host/bridge/opener_service.hpp"
+#include "host/bridge/resource_commands.hpp"
 #include "host/bridge/store_commands.hpp"
 #include "host/bridge/window_commands.hpp"
 #include "host/config.hpp"
@@ -69,6 +70,7 @@ int run(int argc, char** argv) {
   WebviewCommands webview_commands(shell.window());
   AppCommands app_commands;
   OpenerService opener(launcher);
+  ResourceCommands resource_commands(stores);
   Dispatcher dispatcher(host_commands, std::string(config::window_label));
   dispatcher.add_service("store", store_commands);
   dispatcher.add_service("event", event_commands);
@@ -76,6 +78,7 @@ int run(int argc, char** argv) {
   dispatcher.add_service("webview", webview_commands);
   dispatcher.add_service("app", app_commands);
   dispatcher.add_service("opener", opener);
+  dispatcher.add_service("resources", resource_commands);
 
   gtk::WebViewHooks hooks{
       .on_message =
@@ -110,7 +113,9 @@ int run(int argc, char** argv) {
   sync::start_sync_service(pool, shared_vault, events, std::cout, std::cerr);
 
   shell.run();
-  // Workers may still hold references into this frame; stop them before it unwinds.
+  // Saves the page issued before the window closed still reach the disk; then the workers stop,
+  // since they may hold references into this frame.
+  stores.settle(std::chrono::seconds(5));
   pool.stop();
   return 0;
 }

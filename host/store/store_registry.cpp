@@ -2,7 +2,9 @@
 
 #include <boost/asio/post.hpp>
 
+#include <future>
 #include <string>
+#include <vector>
 
 namespace lockwell {
 
@@ -62,6 +64,32 @@ void StoreRegistry::run(Handle rid, Operation operation, Answer done) {
   boost::asio::post(entry->strand, [entry, operation = std::move(operation), done = std::move(done)] {
     done(operation(entry->store));
   });
+}
+
+bool StoreRegistry::close(Handle rid) {
+  std::lock_guard lock(mutex_);
+  auto known = by_handle_.find(rid);
+  if (known == by_handle_.end()) return false;
+  by_path_.erase(known->second->store.path());
+  by_handle_.erase(known);
+  return true;
+}
+
+void StoreRegistry::settle(std::chrono::milliseconds limit) {
+  std::vector<std::shared_ptr<Entry>> entries;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [rid, entry] : by_handle_) entries.push_back(entry);
+  }
+  // A marker at the end of each strand: once it runs, everything issued before it has run.
+  std::vector<std::future<void>> markers;
+  for (const auto& entry : entries) {
+    auto done = std::make_shared<std::promise<void>>();
+    markers.push_back(done->get_future());
+    boost::asio::post(entry->strand, [done] { done->set_value(); });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (auto& marker : markers) marker.wait_until(deadline);
 }
 
 }  // namespace lockwell

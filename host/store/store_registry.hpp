@@ -7,6 +7,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,13 @@ class StoreRegistry {
   void run(Handle rid, Operation operation, Answer done);
 
   std::filesystem::path resolve(std::string_view path) const;
+
+  // Forgets a handle; operations already issued on it still run. False for an unknown handle.
+  bool close(Handle rid);
+
+  // Waits, up to `limit`, until every operation issued so far has run: at exit, a save the page
+  // asked for just before closing the window still reaches the disk.
+  void settle(std::chrono::milliseconds limit);
 
  private:
   struct Entry {

@@ -156,3 +156,33 @@ TEST_F(StoreRegistryTest, CallsRunInTheOrderTheyWereIssued) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreRegistryTest, SettleWaitsForEverythingIssuedBeforeIt) {
+  const auto rid = load("lockwell_secure.dat");
+  std::atomic<int> ran = 0;
+  for (int i = 0; i < 50; ++i)
+    stores.run(
+        rid,
+        [&ran, i](Store& store) -> Result<value> {
+          store.set("n", i);
+          ++ran;
+          return save(store);
+        },
+        [](Result<value>) {});
+  stores.settle(std::chrono::seconds(10));
+  EXPECT_EQ(ran, 50);
+  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat")->at("n"), 49);
+}
+
+TEST_F(StoreRegistryTest, AClosedHandleIsForgottenAndTheFileOpensAnew) {
+  const auto rid = load("lockwell_secure.dat");
+  EXPECT_TRUE(stores.close(rid));
+  EXPECT_FALSE(stores.close(rid));
+  EXPECT_EQ(stores.find("lockwell_secure.dat"), std::nullopt);
+  EXPECT_FALSE(run(rid, save).ok());
+  EXPECT_NE(load("lockwell_secure.dat"), rid);
+}
+
+}  // namespace
