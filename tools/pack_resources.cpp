@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
       if (path.find_first_of("\"\\\n\r?") != std::string::npos)
         throw std::runtime_error("unsupported file name " + path);
       const std::string contents = read_file(item.path());
-      entries.push_back({path,
-                         content_type_for(item.path()), compress(contents), contents.size()});
+      entries.push_back({path, content_type_for(item.path()), compress(contents), contents.size()});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
