@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,10 @@ constexpr std::string_view json_type = "application/json";
 constexpr std::string_view text_type = "text/plain; charset=utf-8";
 constexpr std::string_view buffer_failure = "Failed to buffer the request body: ";
 
+SharedTextBody::value_type shared_text(std::string text) {
+  return std::make_shared<const std::string>(std::move(text));
+}
+
 // Every response, of every status, carries the cross-origin headers.
 Response empty_reply(http::status status, unsigned version, bool to_options) {
   Response response{status, version};
@@ -39,7 +45,8 @@ Response empty_reply(http::status status, const Request& request) {
   return empty_reply(status, request.version(), request.method() == http::verb::options);
 }
 
-Response reply(http::status status, const Request& request, std::string_view type, std::string body) {
+Response reply(http::status status, const Request& request, std::string_view type,
+               SharedTextBody::value_type body) {
   auto response = empty_reply(status, request);
   response.set(http::field::content_type, type);
   response.body() = std::move(body);
@@ -48,7 +55,7 @@ Response reply(http::status status, const Request& request, std::string_view typ
 }
 
 Response text_reply(http::status status, const Request& request, std::string text) {
-  return reply(status, request, text_type, std::move(text));
+  return reply(status, request, text_type, shared_text(std::move(text)));
 }
 
 Response preflight(const Request& request) {
@@ -65,17 +72,21 @@ Response method_not_allowed(const Request& request, std::string_view allowed) {
 }
 
 Response ping(const Request& request) {
-  auto response = reply(http::status::ok, request, json_type, std::string(ping_body));
+  static const auto body = shared_text(std::string(ping_body));
+  auto response = reply(http::status::ok, request, json_type, body);
   // HEAD gets the headers of GET, Content-Length included, and no body.
-  if (request.method() == http::verb::head) response.body().clear();
+  if (request.method() == http::verb::head) response.body() = nullptr;
   return response;
 }
 
-Response sync_reply(const Request& request, const boost::json::value& desktop_items) {
-  std::string body(sync_reply_head);
-  append_sorted_json(body, desktop_items);
-  body.append(sync_reply_tail);
-  return reply(http::status::ok, request, json_type, std::move(body));
+Response sync_reply(const Request& request, const SharedVault::Seeded& desktop_items) {
+  std::call_once(desktop_items.reply_rendered, [&] {
+    std::string body(sync_reply_head);
+    append_sorted_json(body, desktop_items.value);
+    body.append(sync_reply_tail);
+    desktop_items.reply = shared_text(std::move(body));
+  });
+  return reply(http::status::ok, request, json_type, desktop_items.reply);
 }
 
 // The parser refuses most ambiguous framings itself, but it lets a Transfer-Encoding whose last

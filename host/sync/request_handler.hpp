@@ -11,13 +11,14 @@
 
 #include "host/bridge/event_sink.hpp"
 #include "host/sync/notice_printer.hpp"
+#include "host/sync/shared_text_body.hpp"
 #include "host/sync/shared_vault.hpp"
 
 namespace lockwell::sync {
 
 namespace http = boost::beast::http;
 using Request = http::request<http::string_body>;
-using Response = http::response<http::string_body>;
+using Response = http::response<SharedTextBody>;
 
 inline constexpr std::size_t sync_body_limit = 2 * 1024 * 1024;
 
@@ -32,7 +33,7 @@ struct SyncTargets {
 // looked at), or nullopt for a sync that passes them and needs its body read.
 std::optional<Response> answer_before_body(const Request& request);
 
-// The reply to a whole request. An accepted sync copies the shared vault, prints its notice and
+// The reply to a whole request. An accepted sync takes the shared vault, prints its notice and
 // emits the body to the page before the reply is built.
 Response handle_request(const Request& request, const SyncTargets& targets);
 

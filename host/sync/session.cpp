@@ -22,6 +22,7 @@ namespace net = boost::asio;
 
 // How long a closing connection keeps reading what the client still sends; see linger().
 constexpr auto linger_time = std::chrono::seconds(2);
+constexpr std::size_t body_read_size = 64 * 1024;
 
 // The client sent bytes that are not an HTTP request, as opposed to going away or going quiet.
 bool is_parse_error(beast::error_code ec) {
@@ -61,6 +62,9 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (auto early = answer_before_body(parser_->get())) return send(std::move(*early), parser_->is_done());
     parser_->body_limit(sync_body_limit);
+    // Each read asks for no more than the buffer's free capacity, which after a header is a few
+    // hundred bytes; a megabyte body would take thousands of reads.
+    buffer_.reserve(body_read_size);
     stream_.expires_after(state_->options.transfer_timeout);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&Session::on_body, shared_from_this()));

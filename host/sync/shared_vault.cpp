@@ -6,13 +6,22 @@
 
 namespace lockwell::sync {
 
-SharedVault::SharedVault() : value_(std::make_shared<const boost::json::value>(boost::json::array())) {}
+namespace {
+
+// Move-constructed, so the value keeps the memory it was built in.
+SharedVault::Snapshot seed(boost::json::value vault) {
+  return std::make_shared<SharedVault::Seeded>(std::move(vault));
+}
+
+}  // namespace
+
+SharedVault::SharedVault() : seeded_(seed(boost::json::array())) {}
 
 void SharedVault::replace(boost::json::value vault) {
-  auto next = std::make_shared<const boost::json::value>(std::move(vault));
+  auto next = seed(std::move(vault));
   {
     const std::lock_guard lock(mutex_);
-    value_.swap(next);
+    seeded_.swap(next);
   }
   // `next` now holds the old value, released here outside the lock.
 }
@@ -21,7 +30,7 @@ void SharedVault::reset() { replace(boost::json::array()); }
 
 SharedVault::Snapshot SharedVault::snapshot() const {
   const std::lock_guard lock(mutex_);
-  return value_;
+  return seeded_;
 }
 
 }  // namespace lockwell::sync

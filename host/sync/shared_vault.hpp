@@ -7,12 +7,20 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace lockwell::sync {
 
 class SharedVault {
  public:
-  using Snapshot = std::shared_ptr<const boost::json::value>;
+  struct Seeded {
+    boost::json::value value;
+    // The "/sync" reply for `value`, rendered by the first sync that needs it and shared by the
+    // syncs after it; it goes when the value goes, so nothing of a replaced vault lingers here.
+    mutable std::once_flag reply_rendered;
+    mutable std::shared_ptr<const std::string> reply;
+  };
+  using Snapshot = std::shared_ptr<const Seeded>;
 
   SharedVault();  // an empty array
 
@@ -24,7 +32,7 @@ class SharedVault {
 
  private:
   mutable std::mutex mutex_;
-  Snapshot value_;
+  Snapshot seeded_;
 };
 
 }  // namespace lockwell::sync

@@ -107,11 +107,11 @@ TEST(BodyFailure, OverTheLimitIs413AndAnyOtherCauseIs400) {
   const auto post = request(http::verb::post, "/sync", {json});
   const auto too_large = lockwell::sync::answer_body_failure(post, http::error::body_limit);
   EXPECT_EQ(too_large.result(), http::status::payload_too_large);
-  EXPECT_EQ(too_large.body(), "Failed to buffer the request body: length limit exceeded");
+  EXPECT_EQ(*too_large.body(), "Failed to buffer the request body: length limit exceeded");
   const auto broken = lockwell::sync::answer_body_failure(post, http::error::bad_chunk);
   EXPECT_EQ(broken.result(), http::status::bad_request);
-  EXPECT_EQ(broken.body(), "Failed to buffer the request body: " +
-                               boost::beast::error_code(http::error::bad_chunk).message());
+  EXPECT_EQ(*broken.body(), "Failed to buffer the request body: " +
+                                boost::beast::error_code(http::error::bad_chunk).message());
   EXPECT_EQ(broken[http::field::content_type], "text/plain; charset=utf-8");
   EXPECT_EQ(broken[http::field::access_control_allow_origin], "*");
 }
@@ -132,8 +132,8 @@ TEST_F(AcceptedSync, RepliesWithTheSeededVaultSortedAndHandsTheBodyToThePage) {
 
   EXPECT_EQ(response.result(), http::status::ok);
   EXPECT_EQ(response[http::field::content_type], "application/json");
-  EXPECT_EQ(response.body(), R"({"desktop_items":[{"id":"a","name":"Mail","updated_at":1700000000123}],)"
-                             R"("message":"Data transferred securely.","status":"success"})");
+  EXPECT_EQ(*response.body(), R"({"desktop_items":[{"id":"a","name":"Mail","updated_at":1700000000123}],)"
+                              R"("message":"Data transferred securely.","status":"success"})");
   const auto emitted = events.events();
   ASSERT_EQ(emitted.size(), 1U);
   EXPECT_EQ(emitted[0].name, "vault-sync-received");
@@ -144,7 +144,7 @@ TEST_F(AcceptedSync, RepliesWithTheSeededVaultSortedAndHandsTheBodyToThePage) {
 TEST_F(AcceptedSync, BadJsonIsRefusedWithPositionAndTouchesNothing) {
   const auto response = handle_request(request(http::verb::post, "/sync", {json}, "{\"items\": [}"), targets);
   EXPECT_EQ(response.result(), http::status::bad_request);
-  EXPECT_EQ(response.body(), "Failed to parse the request body as JSON: syntax error at line 1 column 12");
+  EXPECT_EQ(*response.body(), "Failed to parse the request body as JSON: syntax error at line 1 column 12");
   EXPECT_TRUE(events.events().empty());
   EXPECT_EQ(out.str(), "");
 }

@@ -62,7 +62,7 @@ TEST_F(SyncCommands, SeedingReplacesTheSharedVaultWhateverItsForm) {
     const auto result = call("seed_desktop_vault", (std::string(R"({"vault":)") + seeded + "}").c_str());
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(result->is_null());
-    EXPECT_EQ(*vault.snapshot(), boost::json::parse(seeded));
+    EXPECT_EQ(vault.snapshot()->value, boost::json::parse(seeded));
   }
 }
 
@@ -74,14 +74,14 @@ TEST_F(SyncCommands, SeedingWithoutVaultIsRefusedAndChangesNothing) {
             "invalid args `vault` for command `seed_desktop_vault`: command seed_desktop_vault missing "
             "required key "
             "vault");
-  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[1]"));
+  EXPECT_EQ(vault.snapshot()->value, boost::json::parse("[1]"));
 }
 
 TEST_F(SyncCommands, ResetOnPageLoadForgetsTheSeededVault) {
-  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[]"));
+  EXPECT_EQ(vault.snapshot()->value, boost::json::parse("[]"));
   ASSERT_TRUE(call("seed_desktop_vault", R"({"vault":[{"id":"a"}]})").ok());
   vault.reset();
-  EXPECT_EQ(*vault.snapshot(), boost::json::parse("[]"));
+  EXPECT_EQ(vault.snapshot()->value, boost::json::parse("[]"));
 }
 
 }  // namespace
