@@ -20,6 +20,8 @@ struct Choice {
   std::optional<std::string> chosen;
 };
 
+void PrintTo(const Choice& row, std::ostream* out) { *out << row.name; }
+
 class AddressChoice : public ::testing::TestWithParam<Choice> {};
 
 TEST_P(AddressChoice, TakesTheFirstAddressOfTheFirstAdapterWithADefaultRoute) {
@@ -50,6 +52,8 @@ struct Failure {
   lockwell::testing::FakeNetworkTables tables;
   const char* error;
 };
+
+void PrintTo(const Failure& row, std::ostream* out) { *out << row.name; }
 
 class AddressFailure : public ::testing::TestWithParam<Failure> {};
 

@@ -32,6 +32,8 @@ struct Precedence {
   http::status status;
 };
 
+void PrintTo(const Precedence& row, std::ostream* out) { *out << row.name; }
+
 class RulePrecedence : public ::testing::TestWithParam<Precedence> {};
 
 TEST_P(RulePrecedence, DecidesBeforeTheBodyIsRead) {

@@ -37,6 +37,8 @@ struct WireCase {
   bool head = false;
 };
 
+void PrintTo(const WireCase& row, std::ostream* out) { *out << row.name; }
+
 std::string post(std::string_view target, const Headers& headers, std::string_view body) {
   auto all = headers;
   all.emplace_back("Content-Length", std::to_string(body.size()));
