@@ -6,6 +6,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
+import { after, before } from "node:test";
 import { Builder } from "selenium-webdriver";
 
 const run = promisify(execFile);
@@ -71,6 +72,24 @@ export async function startDisplay() {
 export function makeDataHome() {
   const dir = mkdtempSync(path.join(tmpdir(), "lockwell-e2e-"));
   return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+/**
+ * A display and a data home for the suite it is called in, made before its first test and removed
+ * after its last, together with the app the suite leaves in `app`.
+ */
+export function suiteSetting() {
+  const setting = { screen: null, data: null, app: null };
+  before(async () => {
+    setting.screen = await startDisplay();
+    setting.data = makeDataHome();
+  });
+  after(async () => {
+    await setting.app?.quit();
+    await setting.screen?.stop();
+    setting.data?.remove();
+  });
+  return setting;
 }
 
 // Starts the app with --automation and a WebDriver session attached to it.
@@ -146,4 +165,29 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
 
 export function x11(display, command, args) {
   return run(command, args, { env: { ...process.env, DISPLAY: display } }).then((r) => r.stdout);
+}
+
+/** The window's top-left corner on the screen. */
+export async function windowPosition(app) {
+  const { stdout } = await app.xdotool("getwindowgeometry", await app.windowId());
+  const [, x, y] = stdout.match(/Position: (-?\d+),(-?\d+)/);
+  return { x: Number(x), y: Number(y) };
+}
+
+/**
+ * Drags with the real pointer from a point of the window by (dx, dy), held like a person holds
+ * it: the move starts while the button is down. Screen coordinates, since the window moves under
+ * the pointer.
+ */
+export async function dragWindow(app, fromX, fromY, dx, dy) {
+  const origin = await windowPosition(app);
+  const at = (step) => [
+    String(origin.x + fromX + (dx * step) / 5),
+    String(origin.y + fromY + (dy * step) / 5),
+  ];
+  await app.xdotool("mousemove", ...at(0));
+  await app.xdotool("mousedown", "1");
+  await sleep(150);
+  for (let step = 1; step <= 5; step++) await app.xdotool("mousemove", ...at(step));
+  await app.xdotool("mouseup", "1");
 }

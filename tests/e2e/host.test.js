@@ -4,7 +4,17 @@ import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { after, before, describe, it } from "node:test";
 import { promisify } from "node:util";
-import { binary, launchApp, makeDataHome, sleep, startDisplay, waitFor, x11 } from "./harness.js";
+import {
+  binary,
+  dragWindow,
+  launchApp,
+  makeDataHome,
+  sleep,
+  startDisplay,
+  waitFor,
+  windowPosition,
+  x11,
+} from "./harness.js";
 
 const run = promisify(execFile);
 
@@ -136,11 +146,8 @@ describe("window operations under a window manager", () => {
     data?.remove();
   });
 
-  const geometry = async () => {
-    const { stdout } = await app.xdotool("getwindowgeometry", await app.windowId());
-    const [, x, y] = stdout.match(/Position: (-?\d+),(-?\d+)/);
-    return { x: Number(x), y: Number(y) };
-  };
+  const geometry = () => windowPosition(app);
+  const drag = (...args) => dragWindow(app, ...args);
 
   // A full-width strip carrying the attribute, with a child that does not.
   const addDragRegion = () =>
@@ -153,21 +160,6 @@ describe("window operations under a window manager", () => {
       button.style.cssText = "position:absolute;right:0;top:0;width:60px;height:40px";
       bar.appendChild(button);
       document.body.appendChild(bar);`);
-
-  // Held like a person holds it: the move starts while the button is down. Screen coordinates,
-  // since the window moves under the pointer.
-  const drag = async (fromX, fromY, dx, dy) => {
-    const origin = await geometry();
-    const at = (step) => [
-      String(origin.x + fromX + (dx * step) / 5),
-      String(origin.y + fromY + (dy * step) / 5),
-    ];
-    await app.xdotool("mousemove", ...at(0));
-    await app.xdotool("mousedown", "1");
-    await sleep(150);
-    for (let step = 1; step <= 5; step++) await app.xdotool("mousemove", ...at(step));
-    await app.xdotool("mouseup", "1");
-  };
 
   it("moves the window on a real drag of a drag region, and not from a child without the attribute", async () => {
     await addDragRegion();
