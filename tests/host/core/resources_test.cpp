@@ -49,6 +49,8 @@ struct LookupCase {
   const char* served;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.request << "\" -> " << c.served; }
+
 class ResourceLookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(ResourceLookup, ServesTheEntryTheRulesPick) {
