@@ -44,7 +44,8 @@ function memoryKiB(pids) {
 }
 
 // Without automation (which holds the first load until a WebDriver session attaches): start the
-// binary and poll the middle of its window until the page's black background is on screen.
+// binary and poll its window until the page's black background is on screen, left of the
+// account card that fills the middle.
 async function timeToFirstPaint(display) {
   const data = makeDataHome();
   const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: data.dir };
@@ -60,7 +61,7 @@ async function timeToFirstPaint(display) {
     );
     const id = stdout.trim().split("\n").pop();
     for (;;) {
-      const pixel = await run("import", ["-window", id, "-crop", "1x1+560+400", "txt:-"], { env });
+      const pixel = await run("import", ["-window", id, "-crop", "1x1+20+400", "txt:-"], { env });
       if (pixel.stdout.includes("#000000")) return performance.now() - started;
       if (performance.now() - started > 20000) throw new Error("the page never painted");
     }

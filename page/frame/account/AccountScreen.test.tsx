@@ -34,6 +34,8 @@ const user = userEvent.setup();
 beforeEach(() => {
   host = installFakeHost();
   vi.spyOn(console, "error").mockImplementation(() => {});
+  // Height animations to "auto" restore the page's scroll position, which jsdom doesn't implement.
+  vi.spyOn(window, "scrollTo").mockImplementation(() => {});
 });
 
 afterEach(async () => {
