@@ -92,6 +92,15 @@ export function suiteSetting() {
   return setting;
 }
 
+/** As suiteSetting, with the app started once before the suite's first test. */
+export function runningAppSuite() {
+  const setting = suiteSetting();
+  before(async () => {
+    setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
+  });
+  return setting;
+}
+
 // Starts the app with --automation and a WebDriver session attached to it.
 export async function launchApp({ display, dataHome, args = ["--automation"] }) {
   const inspectorPort = await freePort();

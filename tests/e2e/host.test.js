@@ -2,15 +2,15 @@
 // window operations and exit statuses.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import { promisify } from "node:util";
 import {
   binary,
   dragWindow,
   launchApp,
-  makeDataHome,
+  runningAppSuite,
   sleep,
-  startDisplay,
+  suiteSetting,
   waitFor,
   windowPosition,
   x11,
@@ -19,28 +19,14 @@ import {
 const run = promisify(execFile);
 
 describe("native host", () => {
-  let screen;
-  let data;
-  let app;
-
-  before(async () => {
-    screen = await startDisplay();
-    data = makeDataHome();
-    app = await launchApp({ display: screen.display, dataHome: data.dir });
-  });
-
-  after(async () => {
-    await app?.quit();
-    await screen?.stop();
-    data?.remove();
-  });
+  const setting = runningAppSuite();
 
   it("opens one undecorated 1124 x 768 window with an 800 x 600 minimum", async () => {
-    const id = await app.windowId();
-    const info = await x11(screen.display, "xwininfo", ["-id", id]);
+    const id = await setting.app.windowId();
+    const info = await x11(setting.screen.display, "xwininfo", ["-id", id]);
     assert.match(info, /Width: 1124/);
     assert.match(info, /Height: 768/);
-    const props = await x11(screen.display, "xprop", ["-id", id]);
+    const props = await x11(setting.screen.display, "xprop", ["-id", id]);
     assert.match(props, /program specified minimum size: 800 by 600/);
     assert.match(props, /WM_NAME\(\w+\) = "lockwell-desktop"/);
     // Motif hints: flags include decorations (2) and the decorations field is 0.
@@ -57,7 +43,7 @@ describe("native host", () => {
       ["/logo%2Epng", "image/png"],
     ];
     for (const [requested, type] of cases) {
-      const got = await app.driver.executeAsyncScript(
+      const got = await setting.app.driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
          fetch(arguments[0]).then(async (r) => done({ status: r.status, type: r.headers.get("content-type"),
            text: await r.text() }), (e) => done({ status: String(e) }));`,
@@ -67,9 +53,9 @@ describe("native host", () => {
       assert.equal(got.type, type, requested);
       if (type === "text/html") assert.match(got.text, /<div id="root"><\/div>/, requested);
     }
-    await app.driver.get("lockwell://localhost/vault");
-    assert.equal(await app.driver.executeScript("return location.pathname"), "/vault");
-    assert.equal(await app.driver.executeScript("return !!document.getElementById('root')"), true);
+    await setting.app.driver.get("lockwell://localhost/vault");
+    assert.equal(await setting.app.driver.executeScript("return location.pathname"), "/vault");
+    assert.equal(await setting.app.driver.executeScript("return !!document.getElementById('root')"), true);
   });
 
   it("refuses calls outside the permission set, unknown commands and bad arguments with exact texts", async () => {
@@ -89,33 +75,35 @@ describe("native host", () => {
       ["plugin:opener|open_url", { url: "file:///etc/passwd" }, /^Not allowed to open/],
     ];
     for (const [cmd, args, expected] of cases) {
-      const { err } = await app.invoke(cmd, args);
+      const { err } = await setting.app.invoke(cmd, args);
       if (expected instanceof RegExp) assert.match(err, expected, cmd);
       else assert.equal(err, expected, cmd);
     }
   });
 
   it("refuses and does not run a call that lacks the per-run key", async () => {
-    const answer = await app.driver.executeAsyncScript(
+    const answer = await setting.app.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        window.webkit.messageHandlers.lockwell
          .postMessage(JSON.stringify({ cmd: "plugin:window|minimize", args: { label: "main" } }))
          .then((text) => done(text), (e) => done("rejected " + e));`,
     );
     assert.match(answer, /Call refused/);
-    const minimized = await app.invoke("plugin:window|is_minimized");
+    const minimized = await setting.app.invoke("plugin:window|is_minimized");
     assert.equal(minimized.ok, false);
   });
 
   it("answers the read-only queries", async () => {
-    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: "0.1.0" });
-    assert.deepEqual(await app.invoke("plugin:app|identifier"), { ok: "app.lockwell.desktop" });
-    assert.deepEqual(await app.invoke("plugin:window|title"), { ok: "lockwell-desktop" });
-    assert.deepEqual((await app.invoke("plugin:window|inner_size")).ok, { width: 1124, height: 768 });
+    assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: "0.1.0" });
+    assert.deepEqual(await setting.app.invoke("plugin:app|identifier"), {
+      ok: "setting.app.lockwell.desktop",
+    });
+    assert.deepEqual(await setting.app.invoke("plugin:window|title"), { ok: "lockwell-desktop" });
+    assert.deepEqual((await setting.app.invoke("plugin:window|inner_size")).ok, { width: 1124, height: 768 });
   });
 
   it("delivers events the page emits to its listeners, in order", async () => {
-    const received = await app.driver.executeAsyncScript(
+    const received = await setting.app.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        const got = [];
        window.__lockwell.listen("probe", (e) => {
@@ -130,28 +118,14 @@ describe("native host", () => {
 });
 
 describe("window operations under a window manager", () => {
-  let screen;
-  let data;
-  let app;
+  const setting = runningAppSuite();
 
-  before(async () => {
-    screen = await startDisplay();
-    data = makeDataHome();
-    app = await launchApp({ display: screen.display, dataHome: data.dir });
-  });
-
-  after(async () => {
-    await app?.quit();
-    await screen?.stop();
-    data?.remove();
-  });
-
-  const geometry = () => windowPosition(app);
-  const drag = (...args) => dragWindow(app, ...args);
+  const geometry = () => windowPosition(setting.app);
+  const drag = (...args) => dragWindow(setting.app, ...args);
 
   // A full-width strip carrying the attribute, with a child that does not.
   const addDragRegion = () =>
-    app.driver.executeScript(`
+    setting.app.driver.executeScript(`
       const bar = document.createElement("div");
       bar.setAttribute("data-drag-region", "");
       bar.style.cssText = "position:fixed;left:0;top:0;width:100%;height:40px;z-index:10";
@@ -182,43 +156,32 @@ describe("window operations under a window manager", () => {
 
   it("toggles maximized on a double-click of a drag region, and minimizes", async () => {
     await addDragRegion();
-    const id = await app.windowId();
-    await app.xdotool("mousemove", "--window", id, "400", "20");
+    const id = await setting.app.windowId();
+    await setting.app.xdotool("mousemove", "--window", id, "400", "20");
     for (let press = 0; press < 2; press++) {
-      await app.xdotool("mousedown", "1");
+      await setting.app.xdotool("mousedown", "1");
       await sleep(40);
-      await app.xdotool("mouseup", "1");
+      await setting.app.xdotool("mouseup", "1");
       await sleep(40);
     }
-    await waitFor(async () => (await app.invoke("plugin:window|is_maximized")).ok === true, {
+    await waitFor(async () => (await setting.app.invoke("plugin:window|is_maximized")).ok === true, {
       what: "maximized",
     });
-    await app.invoke("plugin:window|toggle_maximize", { label: "main" });
-    await waitFor(async () => (await app.invoke("plugin:window|is_maximized")).ok === false, {
+    await setting.app.invoke("plugin:window|toggle_maximize", { label: "main" });
+    await waitFor(async () => (await setting.app.invoke("plugin:window|is_maximized")).ok === false, {
       what: "restored",
     });
-    await app.invoke("plugin:window|minimize", { label: "main" });
-    const state = () => x11(screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
+    await setting.app.invoke("plugin:window|minimize", { label: "main" });
+    const state = () => x11(setting.screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
     await waitFor(async () => (await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "minimized" });
   });
 });
 
 describe("persistence and exit", () => {
-  let screen;
-  let data;
-
-  before(async () => {
-    screen = await startDisplay();
-    data = makeDataHome();
-  });
-
-  after(async () => {
-    await screen?.stop();
-    data?.remove();
-  });
+  const setting = suiteSetting();
 
   it("keeps the store file and local storage across a restart, and exits 0 on close", async () => {
-    const first = await launchApp({ display: screen.display, dataHome: data.dir });
+    const first = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
     const { ok: rid } = await first.invoke("plugin:store|load", {
       path: "lockwell_secure.dat",
       options: { autoSave: false, defaults: {} },
@@ -233,7 +196,7 @@ describe("persistence and exit", () => {
     assert.equal(await first.exited, 0);
     await first.quit();
 
-    const second = await launchApp({ display: screen.display, dataHome: data.dir });
+    const second = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
     try {
       const { ok: rid2 } = await second.invoke("plugin:store|load", {
         path: "lockwell_secure.dat",
@@ -249,7 +212,7 @@ describe("persistence and exit", () => {
   });
 
   it("exits 101 with a message on standard error when there is no display", async () => {
-    const env = { ...process.env, XDG_DATA_HOME: data.dir };
+    const env = { ...process.env, XDG_DATA_HOME: setting.data.dir };
     delete env.DISPLAY;
     delete env.WAYLAND_DISPLAY;
     const result = await run(binary, [], { env }).then(

@@ -2,8 +2,8 @@
 // carries what the page seeded, and a reload stops offering the old vault.
 import assert from "node:assert/strict";
 import { request } from "node:http";
-import { after, before, describe, it } from "node:test";
-import { launchApp, makeDataHome, startDisplay, waitFor } from "./harness.js";
+import { before, describe, it } from "node:test";
+import { runningAppSuite, waitFor } from "./harness.js";
 
 function post(path, body, type = "application/json") {
   return new Promise((resolve, reject) => {
@@ -21,24 +21,30 @@ function post(path, body, type = "application/json") {
 }
 
 describe("sync service in the running app", () => {
-  let screen;
-  let data;
-  let app;
+  const setting = runningAppSuite();
+  const app = {
+    invoke: (...args) => setting.app.invoke(...args),
+    get driver() {
+      return setting.app.driver;
+    },
+    get output() {
+      return setting.app.output;
+    },
+  };
 
   before(async () => {
-    screen = await startDisplay();
-    data = makeDataHome();
-    app = await launchApp({ display: screen.display, dataHome: data.dir });
     await waitFor(() => app.output.stdout.includes("Sync server listening on 0.0.0.0:8080\n"), {
       what: "the listening line",
     });
-    await waitFor(() => post("/sync", "[]").then((r) => r.status === 200), { what: "the service" });
-  });
-
-  after(async () => {
-    await app?.quit();
-    await screen?.stop();
-    data?.remove();
+    // Our own notice proves the answer came from this app, not from something else on the port.
+    await waitFor(
+      () =>
+        post("/sync", "[]").then(
+          (r) => r.status === 200 && app.output.stdout.includes("Received sync payload from mobile!\n"),
+        ),
+      { what: "the service" },
+    );
+    assert.doesNotMatch(app.output.stderr, /fatal/);
   });
 
   const listen = () =>
