@@ -96,7 +96,7 @@ describe("native host", () => {
   it("answers the read-only queries", async () => {
     assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: "0.1.0" });
     assert.deepEqual(await setting.app.invoke("plugin:app|identifier"), {
-      ok: "setting.app.lockwell.desktop",
+      ok: "app.lockwell.desktop",
     });
     assert.deepEqual(await setting.app.invoke("plugin:window|title"), { ok: "lockwell-desktop" });
     assert.deepEqual((await setting.app.invoke("plugin:window|inner_size")).ok, { width: 1124, height: 768 });
