@@ -13,6 +13,8 @@ export default defineConfig({
     modulePreload: false,
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 2048,
+    // One script module: lazily loaded chunks would only add round trips to the host at start.
+    rolldownOptions: { output: { codeSplitting: false } },
   },
   test: {
     root: ".",
