@@ -138,7 +138,8 @@ describe("window operations under a window manager", () => {
   it("moves the window on a real drag of a drag region, and not from a child without the attribute", async () => {
     await addDragRegion();
     const start = await geometry();
-    await drag(1100, 20, -50, 60); // on the button: no move
+    // y 36: below the page's own 32 px title bar, whose buttons sit above this strip's child.
+    await drag(1100, 36, -50, 60); // on the button: no move
     assert.deepEqual(await geometry(), start);
     await drag(300, 20, 120, 80);
     const moved = await waitFor(
@@ -154,16 +155,23 @@ describe("window operations under a window manager", () => {
     );
   });
 
-  it("toggles maximized on a double-click of a drag region, and minimizes", async () => {
+  it("toggles maximized on a double-click of a drag region, not of its child, and minimizes", async () => {
     await addDragRegion();
     const id = await setting.app.windowId();
-    await setting.app.xdotool("mousemove", "--window", id, "400", "20");
-    for (let press = 0; press < 2; press++) {
-      await setting.app.xdotool("mousedown", "1");
-      await sleep(40);
-      await setting.app.xdotool("mouseup", "1");
-      await sleep(40);
-    }
+    const doubleClickAt = async (x, y) => {
+      await setting.app.xdotool("mousemove", "--window", id, String(x), String(y));
+      for (let press = 0; press < 2; press++) {
+        await setting.app.xdotool("mousedown", "1");
+        await sleep(40);
+        await setting.app.xdotool("mouseup", "1");
+        await sleep(40);
+      }
+    };
+    await doubleClickAt(1100, 36); // the child button, below the page's own title bar
+    await sleep(500);
+    assert.equal((await setting.app.invoke("plugin:window|is_maximized")).ok, false);
+    await sleep(600); // past the double-click time, so the next press starts afresh
+    await doubleClickAt(400, 20);
     await waitFor(async () => (await setting.app.invoke("plugin:window|is_maximized")).ok === true, {
       what: "maximized",
     });
