@@ -2,9 +2,10 @@
 
 #include <boost/json/serialize.hpp>
 
-#include <array>
 #include <string>
 #include <string_view>
+
+#include "host/json_string.hpp"
 
 namespace lockwell {
 
@@ -43,19 +44,6 @@ bool is_utf8(std::string_view text) {
     i += length;
   }
   return true;
-}
-
-// The JSON escape of one byte, or nothing when the byte is written as is.
-std::string_view escape_of(unsigned char c) {
-  static constexpr std::array<std::string_view, 0x20> controls = {
-      "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
-      "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
-      "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
-      "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f"};
-  if (c < 0x20) return controls[c];
-  if (c == '"') return "\\\"";
-  if (c == '\\') return "\\\\";
-  return {};
 }
 
 class PrettyWriter {
@@ -128,18 +116,7 @@ class PrettyWriter {
       if (failure_.empty()) failure_ = failure;
       return;
     }
-    out_ += '"';
-    // Plain runs are copied whole: a store may hold one multi-megabyte text.
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto escape = escape_of(static_cast<unsigned char>(text[i]));
-      if (escape.empty()) continue;
-      out_.append(text.substr(run, i - run));
-      out_ += escape;
-      run = i + 1;
-    }
-    out_.append(text.substr(run));
-    out_ += '"';
+    append_json_string(out_, text);
   }
 
   void newline(std::size_t depth) {

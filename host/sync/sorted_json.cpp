@@ -10,51 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/json_string.hpp"
+
 namespace lockwell::sync {
 
 namespace {
-
-void append_string(std::string& out, std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  out.push_back('"');
-  std::size_t run = 0;  // start of the stretch that needs no escaping
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.substr(run, i - run));
-    run = i + 1;
-    out.push_back('\\');
-    switch (c) {
-      case '"':
-        out.push_back('"');
-        break;
-      case '\\':
-        out.push_back('\\');
-        break;
-      case '\b':
-        out.push_back('b');
-        break;
-      case '\f':
-        out.push_back('f');
-        break;
-      case '\n':
-        out.push_back('n');
-        break;
-      case '\r':
-        out.push_back('r');
-        break;
-      case '\t':
-        out.push_back('t');
-        break;
-      default:
-        out.append("u00");
-        out.push_back(hex[c >> 4]);
-        out.push_back(hex[c & 0xF]);
-    }
-  }
-  out.append(text.substr(run));
-  out.push_back('"');
-}
 
 template <class Number>
 void append_number(std::string& out, Number number) {
@@ -81,7 +41,7 @@ void append_object(std::string& out, const boost::json::object& object) {
   out.push_back('{');
   for (const auto* member : members) {
     if (member != members.front()) out.push_back(',');
-    append_string(out, member->key());
+    append_json_string(out, member->key());
     out.push_back(':');
     append_sorted_json(out, member->value());
   }
@@ -117,7 +77,7 @@ void append_sorted_json(std::string& out, const boost::json::value& value) {
       append_double(out, value.get_double());
       break;
     case boost::json::kind::string:
-      append_string(out, value.get_string());
+      append_json_string(out, value.get_string());
       break;
     case boost::json::kind::array:
       append_array(out, value.get_array());
