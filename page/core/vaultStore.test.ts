@@ -231,7 +231,10 @@ describe("VaultStore persistence", () => {
     await idle();
     const release = host.hold("plugin:store|save");
     state().addItem({ ...LOGIN, name: "Running" });
-    await vi.waitFor(() => expect(host.calls.at(-1)?.cmd).toBe("plugin:store|save"));
+    // The second save is this write's: the first write's save is already the last call.
+    await vi.waitFor(() =>
+      expect(host.calls.filter((call) => call.cmd === "plugin:store|save")).toHaveLength(2),
+    );
     state().addItem({ ...LOGIN, name: "Queued" });
     state().clearVault();
     state().setItems([FROM_PHONE]);
