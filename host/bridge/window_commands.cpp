@@ -1,5 +1,8 @@
 #include "host/bridge/window_commands.hpp"
 
+#include <array>
+#include <utility>
+
 #include "host/bridge/args.hpp"
 #include "host/config.hpp"
 
@@ -18,61 +21,60 @@ Status check_label(const boost::json::object& args, std::string_view command) {
   return ok_status();
 }
 
-Result<boost::json::value> act(const boost::json::object& args, std::string_view command, bool labelled,
-                               void (AppWindow::*action)(), AppWindow& window) {
-  if (labelled) {
-    if (auto checked = check_label(args, command); !checked) return Error{checked.error()};
-  }
-  (window.*action)();
-  return boost::json::value(nullptr);
-}
+struct Action {
+  std::string_view name;
+  bool labelled;  // takes `label`; the internal operations act on the calling window
+  void (AppWindow::*run)();
+};
+constexpr std::array<Action, 5> actions{{
+    {"minimize", true, &AppWindow::minimize},
+    {"toggle_maximize", true, &AppWindow::toggle_maximize},
+    {"close", true, &AppWindow::close},
+    {"start_dragging", false, &AppWindow::start_dragging},
+    {"internal_toggle_maximize", false, &AppWindow::toggle_maximize},
+}};
+
+using Query = boost::json::value (*)(const AppWindow&);
+constexpr std::array<std::pair<std::string_view, Query>, 14> queries{{
+    {"inner_size", [](const AppWindow& w) { return to_json(w.inner_size()); }},
+    {"outer_size", [](const AppWindow& w) { return to_json(w.outer_size()); }},
+    {"inner_position", [](const AppWindow& w) { return to_json(w.inner_position()); }},
+    {"outer_position", [](const AppWindow& w) { return to_json(w.outer_position()); }},
+    {"scale_factor", [](const AppWindow& w) { return boost::json::value(w.scale_factor()); }},
+    {"is_maximized", [](const AppWindow& w) { return boost::json::value(w.is_maximized()); }},
+    {"is_minimized", [](const AppWindow& w) { return boost::json::value(w.is_minimized()); }},
+    {"is_focused", [](const AppWindow& w) { return boost::json::value(w.is_focused()); }},
+    {"is_visible", [](const AppWindow& w) { return boost::json::value(w.is_visible()); }},
+    {"is_fullscreen", [](const AppWindow& w) { return boost::json::value(w.is_fullscreen()); }},
+    {"is_decorated", [](const AppWindow&) { return boost::json::value(false); }},
+    {"is_resizable", [](const AppWindow&) { return boost::json::value(true); }},
+    {"title", [](const AppWindow& w) { return boost::json::value(w.title()); }},
+    // The window follows the system; the page draws its own theme.
+    {"theme", [](const AppWindow&) { return boost::json::value(nullptr); }},
+}};
 
 }  // namespace
 
 bool WindowCommands::call(std::string_view command, std::string_view op, const boost::json::object& args,
                           Reply reply) {
-  auto& w = window_;
-  if (op == "minimize")
-    reply(act(args, command, true, &AppWindow::minimize, w));
-  else if (op == "toggle_maximize")
-    reply(act(args, command, true, &AppWindow::toggle_maximize, w));
-  else if (op == "close")
-    reply(act(args, command, true, &AppWindow::close, w));
-  else if (op == "start_dragging")
-    reply(act(args, command, false, &AppWindow::start_dragging, w));
-  else if (op == "internal_toggle_maximize")
-    reply(act(args, command, false, &AppWindow::toggle_maximize, w));
-  else if (op == "inner_size")
-    reply(to_json(w.inner_size()));
-  else if (op == "outer_size")
-    reply(to_json(w.outer_size()));
-  else if (op == "inner_position")
-    reply(to_json(w.inner_position()));
-  else if (op == "outer_position")
-    reply(to_json(w.outer_position()));
-  else if (op == "scale_factor")
-    reply(boost::json::value(w.scale_factor()));
-  else if (op == "is_maximized")
-    reply(boost::json::value(w.is_maximized()));
-  else if (op == "is_minimized")
-    reply(boost::json::value(w.is_minimized()));
-  else if (op == "is_focused")
-    reply(boost::json::value(w.is_focused()));
-  else if (op == "is_visible")
-    reply(boost::json::value(w.is_visible()));
-  else if (op == "is_fullscreen")
-    reply(boost::json::value(w.is_fullscreen()));
-  else if (op == "is_decorated")
-    reply(boost::json::value(false));
-  else if (op == "is_resizable")
-    reply(boost::json::value(true));
-  else if (op == "title")
-    reply(boost::json::value(w.title()));
-  else if (op == "theme")
-    reply(boost::json::value(nullptr));  // the window follows the system; the page draws its own theme
-  else
-    return false;
-  return true;
+  for (const auto& action : actions) {
+    if (action.name != op) continue;
+    if (action.labelled) {
+      if (auto checked = check_label(args, command); !checked) {
+        reply(Error{checked.error()});
+        return true;
+      }
+    }
+    (window_.*action.run)();
+    reply(boost::json::value(nullptr));
+    return true;
+  }
+  for (const auto& [name, query] : queries) {
+    if (name != op) continue;
+    reply(query(window_));
+    return true;
+  }
+  return false;
 }
 
 bool WebviewCommands::call(std::string_view, std::string_view op, const boost::json::object&, Reply reply) {
