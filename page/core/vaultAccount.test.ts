@@ -79,27 +79,63 @@ describe("unlockVault", () => {
   });
 });
 
-describe("wipeVault", () => {
-  it("lets no write that is running or queued put the vault back into the wiped store", async () => {
-    await storeVault(host, PASSWORD, [ITEM]);
+describe("lock and wipe while the vault is being written", () => {
+  type WriterState = "idle" | "running" | "running + queued";
+  const WRITER_STATES: WriterState[] = ["idle", "running", "running + queued"];
+  const names = () => vaultStore.getState().items.map((item) => item.name);
+  const count = (cmd: string) => host.calls.filter((call) => call.cmd === cmd).length;
+
+  /** Opens a stored vault and changes it until the writer is in the given state. */
+  async function changeWhileWriting(writer: WriterState) {
+    const { key } = await storeVault(host, PASSWORD, [ITEM]);
     await unlockVault(PASSWORD);
     await vaultWritesSettled();
-    const release = host.hold("plugin:store|save");
+    const saves = count("plugin:store|save");
+    const release = writer === "idle" ? () => {} : host.hold("plugin:store|save");
     vaultStore.getState().addItem({ type: "password", name: "Running" });
-    await vi.waitFor(() => expect(host.calls.at(-1)?.cmd).toBe("plugin:store|save"));
-    vaultStore.getState().addItem({ type: "password", name: "Queued" });
+    // The write is running once its own save has been sent, and the host holds it there.
+    await vi.waitFor(() => expect(count("plugin:store|save")).toBe(saves + 1));
+    if (writer === "running + queued") vaultStore.getState().addItem({ type: "password", name: "Queued" });
+    return { key, release, changed: names() };
+  }
 
-    const wiped = wipeVault();
-    await new Promise((resolve) => setTimeout(resolve, 10));
-    // The store is cleared only after the running write has finished.
-    expect(host.calls.map((call) => call.cmd)).not.toContain("plugin:store|clear");
+  it.each(WRITER_STATES)("a lock with the writer %s keeps every change", async (writer) => {
+    const { key, release, changed } = await changeWhileWriting(writer);
+    vaultStore.getState().clearVault();
+    // Unlocking at once must read the vault that the unfinished writes store, not an older one.
+    const unlocked = unlockVault(PASSWORD);
+    await new Promise((resolve) => setTimeout(resolve, 50));
     release();
-    await wiped;
-    await new Promise((resolve) => setTimeout(resolve, 10));
 
-    expect(host.calls.slice(-2).map((call) => call.cmd)).toEqual(["plugin:store|clear", "plugin:store|save"]);
-    expect(host.saved).toEqual({});
-    expect(host.entries.size).toBe(0);
-    expect(vaultStore.getState()).toMatchObject({ items: [], masterKey: null });
+    await expect(unlocked).resolves.toBe("unlocked");
+    expect(names()).toEqual(changed);
+    await vaultWritesSettled();
+    expect((await decryptVault(host.saved!.vault_data as string, key))!.map((item) => item.name)).toEqual(
+      changed,
+    );
   });
+
+  it.each(WRITER_STATES)(
+    "a wipe with the writer %s writes nothing more and empties the store",
+    async (writer) => {
+      const { release } = await changeWhileWriting(writer);
+      const sets = count("plugin:store|set");
+
+      const wiped = wipeVault();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      // The running write finishes before the store is cleared, so it can't put the vault back.
+      if (writer !== "idle") expect(count("plugin:store|clear")).toBe(0);
+      release();
+      await wiped;
+      await vaultWritesSettled();
+
+      expect(count("plugin:store|set")).toBe(sets);
+      expect(host.calls.slice(-2).map((call) => call.cmd)).toEqual([
+        "plugin:store|clear",
+        "plugin:store|save",
+      ]);
+      expect(host.saved).toEqual({});
+      expect(vaultStore.getState()).toMatchObject({ items: [], masterKey: null });
+    },
+  );
 });

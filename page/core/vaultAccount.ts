@@ -26,6 +26,8 @@ function open(masterKey: string, items: VaultItem[]) {
  * values can't be encrypted. A store write that fails is logged below and doesn't stop it.
  */
 export async function createVault(email: string, password: string): Promise<boolean> {
+  // Writes of a vault locked a moment ago still carry its old key: they must not land on top.
+  await vaultWritesSettled();
   const salt = generateSalt();
   const masterKey = await deriveMasterKey(password, salt);
   // Both are made before the first write, so a failure leaves the store as it was.
@@ -44,6 +46,8 @@ export async function createVault(email: string, password: string): Promise<bool
 
 /** Opens the stored vault if the password is right. */
 export async function unlockVault(password: string): Promise<UnlockOutcome> {
+  // A lock lets the last changes finish writing; read the vault only once they are in the store.
+  await vaultWritesSettled();
   const salt = await getSecureItem("vault_salt");
   const validation = await getSecureItem("vault_validation");
   if (salt === null || validation === null) return "no-vault";
@@ -74,7 +78,7 @@ export async function holdsVault(): Promise<boolean> {
 export async function wipeVault(): Promise<void> {
   // The vault leaves memory first and the last write finishes before the store is emptied, so no
   // write still on its way can put "vault_data" back into the wiped store.
-  vaultStore.getState().clearVault();
+  vaultStore.getState().discardVault();
   await vaultWritesSettled();
   await clearSecureStore();
 }

@@ -156,6 +156,7 @@ describe("VaultStore operations", () => {
     ["updateItem", (s) => s.updateItem("card-1", {}), true],
     ["deleteItem", (s) => s.deleteItem("card-1"), true],
     ["clearVault", (s) => s.clearVault(), false],
+    ["discardVault", (s) => s.discardVault(), false],
   ])("%s notifies observers at once", (_, operation, writes) => {
     const { store, writer } = unlocked();
     const observer = vi.fn();
@@ -165,16 +166,22 @@ describe("VaultStore operations", () => {
     expect(writer.write).toHaveBeenCalledTimes(writes ? 1 : 0);
   });
 
-  it("clearVault empties the vault, drops the key and cancels the queued write", () => {
-    const { state, writer } = unlocked();
-    state().clearVault();
-    expect(state().items).toEqual([]);
-    expect(state().masterKey).toBeNull();
-    expect(writer.cancel).toHaveBeenCalled();
+  it.each<[string, (s: VaultState) => void, boolean]>([
+    ["clearVault", (s) => s.clearVault(), false],
+    ["discardVault", (s) => s.discardVault(), true],
+  ])(
+    "%s empties the vault and drops the key; only a wipe cancels the queued write",
+    (_, operation, cancels) => {
+      const { state, writer } = unlocked();
+      operation(state());
+      expect(state().items).toEqual([]);
+      expect(state().masterKey).toBeNull();
+      expect(writer.cancel).toHaveBeenCalledTimes(cancels ? 1 : 0);
 
-    state().addItem(LOGIN);
-    expect(writer.write).toHaveBeenLastCalledWith(state().items, null);
-  });
+      state().addItem(LOGIN);
+      expect(writer.write).toHaveBeenLastCalledWith(state().items, null);
+    },
+  );
 });
 
 describe("VaultStore persistence", () => {
@@ -223,27 +230,6 @@ describe("VaultStore persistence", () => {
     const written = await decryptVault(sets()[1]!.args.value as string, KEY);
     expect(written!.map((item) => item.name)).toEqual(["Three", "Two", "One"]);
     expect(await savedVault()).toEqual(state().items);
-  });
-
-  it("writes nothing queued before clearVault, nor any change after it", async () => {
-    state().setMasterKey(KEY);
-    state().setItems([CARD]);
-    await idle();
-    const release = host.hold("plugin:store|save");
-    state().addItem({ ...LOGIN, name: "Running" });
-    // The second save is this write's: the first write's save is already the last call.
-    await vi.waitFor(() =>
-      expect(host.calls.filter((call) => call.cmd === "plugin:store|save")).toHaveLength(2),
-    );
-    state().addItem({ ...LOGIN, name: "Queued" });
-    state().clearVault();
-    state().setItems([FROM_PHONE]);
-    release();
-    await idle();
-    await new Promise((resolve) => setTimeout(resolve, 20));
-
-    expect(sets()).toHaveLength(2);
-    expect((await savedVault())!.map((item) => item.name)).toEqual(["Running", CARD.name]);
   });
 
   it("seals a vault that was stored in plain on the first write", async () => {

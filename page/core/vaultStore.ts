@@ -13,7 +13,13 @@ export interface VaultState {
   addItem(fields: NewItemFields): void;
   updateItem(id: string, fields: ItemFields): void;
   deleteItem(id: string): void;
+  /**
+   * Locks: the items and the key leave this state, while the write running and the one queued,
+   * each holding its own key, still finish, so that unlocking again brings every change back.
+   */
   clearVault(): void;
+  /** As `clearVault`, and the queued write is dropped too: for a wipe, which empties the store. */
+  discardVault(): void;
 }
 
 export function createVaultStore(writer: VaultWriter) {
@@ -40,8 +46,9 @@ export function createVaultStore(writer: VaultWriter) {
       // Spreading over the old item keeps every key in its place and appends new ones.
       updateItem: (id, fields) => replace(id, (item) => ({ ...item, ...fields, updated_at: Date.now() })),
       deleteItem: (id) => replace(id, (item) => ({ ...item, isDeleted: true, updated_at: Date.now() })),
-      clearVault() {
-        // A queued write must not put the vault back into a store that a wipe has just emptied.
+      clearVault: () => set({ items: [], masterKey: null }),
+      discardVault() {
+        // A queued write must not put the vault back into a store that a wipe is about to empty.
         writer.cancel();
         set({ items: [], masterKey: null });
       },
