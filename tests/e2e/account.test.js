@@ -5,36 +5,19 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
-import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
+import {
+  dragWindow,
+  launchApp,
+  pageView,
+  sleep,
+  suiteSetting,
+  waitFor,
+  windowPosition,
+  x11,
+} from "./harness.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
-
-/** What the page shows, asked through WebDriver. */
-function page(app) {
-  const { driver } = app;
-  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
-  const button = async (text) =>
-    (await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}']`)))[0] ?? null;
-  return {
-    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
-    button,
-    async press(text) {
-      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
-      await found.click();
-    },
-    async type(placeholder, text) {
-      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
-      await input.clear();
-      await input.sendKeys(text);
-    },
-    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
-    unlocked: async () => (await find("nav")) !== null,
-    path: () => driver.executeScript("return location.pathname"),
-    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
-    general: async () => (await find("[role=alert]"))?.getText(),
-  };
-}
 
 function storeFile(dataHome) {
   return readFileSync(path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat"), "utf8");
@@ -45,7 +28,7 @@ describe("account screen and frame", () => {
 
   async function start() {
     setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-    const view = page(setting.app);
+    const view = pageView(setting.app);
     await waitFor(view.mode, { what: "the account screen" });
     return view;
   }
@@ -88,7 +71,7 @@ describe("account screen and frame", () => {
   });
 
   it("refuses a wrong password and opens /vault with the right one", async () => {
-    const view = page(setting.app);
+    const view = pageView(setting.app);
     const before = storeFile(setting.data.dir);
     await view.type("Master Password", "not the password");
     await view.press("Unlock");
@@ -142,7 +125,7 @@ describe("account screen and frame", () => {
   });
 
   it('locks after a minute without input with "autoLockTime" at "1", and unlocks back to the same path', async () => {
-    const view = page(setting.app);
+    const view = pageView(setting.app);
     await setting.app.driver.executeScript(`localStorage.setItem("autoLockTime", "1")`);
     await (
       await setting.app.driver.findElement(By.xpath("//a[normalize-space(.)='Digital Wallet']"))

@@ -1,13 +1,13 @@
 // Runs the real app in its own Xvfb + openbox and drives it through WebKitWebDriver.
 // Everything listens on 127.0.0.1 only.
 import { spawn, execFile } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before } from "node:test";
-import { Builder } from "selenium-webdriver";
+import { Builder, By } from "selenium-webdriver";
 
 const run = promisify(execFile);
 export const binary = process.env.LOCKWELL_BINARY ?? path.resolve("build/test/src/lockwell-desktop");
@@ -36,37 +36,113 @@ export async function waitFor(check, { timeout = 10000, interval = 100, what = "
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
 }
 
-// An X server of our own with a window manager, so minimize and maximize are real.
-export async function startDisplay() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+// Every process the suites start. Whatever fails, none of them may outlive the run: a stray Xvfb
+// keeps the test process alive until CI gives up on it.
+const running = new Map();
+process.on("exit", () => {
+  for (const child of running.keys()) child.kill("SIGKILL");
+});
+
+function start(command, args, options) {
+  const child = spawn(command, args, options);
+  const exited = new Promise((resolve) => {
+    child.on("exit", (code, signal) => resolve(code ?? signal));
+    child.on("error", (error) => resolve(error.code));
+  });
+  running.set(child, exited);
+  void exited.then(() => running.delete(child));
+  return { child, exited };
+}
+
+function withDeadline(promise, ms, what) {
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, deadline]).finally(() => clearTimeout(timer));
+}
+
+/** Ends a started process: SIGTERM, and SIGKILL if it is still there after `grace` ms. */
+async function stop({ child, exited }, grace = 5000) {
+  if (!running.has(child)) return exited;
+  child.kill("SIGTERM");
+  await withDeadline(exited, grace, "a process to end").catch(() => child.kill("SIGKILL"));
+  return exited;
+}
+
+/** Runs every step even when one fails, then reports the first failure. */
+async function runAll(steps) {
+  const failures = [];
+  for (const step of steps)
+    await Promise.resolve()
+      .then(step)
+      .catch((error) => failures.push(error));
+  if (failures.length > 0) throw failures[0];
+}
+
+async function startXvfb() {
+  const xvfb = start("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
-  const number = await new Promise((resolve, reject) => {
-    let text = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve(text.trim());
-    });
-    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
+  try {
+    const number = await withDeadline(
+      new Promise((resolve, reject) => {
+        let text = "";
+        xvfb.child.stdio[3].on("data", (chunk) => {
+          text += chunk;
+          if (text.includes("\n")) resolve(text.trim());
+        });
+        void xvfb.exited.then(() => reject(new Error("Xvfb did not start")));
+      }),
+      20000,
+      "Xvfb",
+    );
+    xvfb.child.stdio[3].destroy();
+    return { xvfb, display: `:${number}` };
+  } catch (error) {
+    await stop(xvfb);
+    throw error;
+  }
+}
+
+// Openbox runs its startup command only once it manages windows, later than it announces itself
+// on the root window; the first start on a fresh system also builds the font caches, which takes
+// a while. Until then maximize and restore requests go unanswered.
+async function startOpenbox(display) {
+  const dir = mkdtempSync(path.join(tmpdir(), "lockwell-wm-"));
+  const ready = path.join(dir, "ready");
+  const openbox = start("openbox", ["--startup", `touch ${ready}`], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: "ignore",
   });
-  const display = `:${number}`;
-  const openbox = spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
-  await waitFor(
-    async () =>
-      (await run("xprop", ["-root", "-display", display, "_NET_SUPPORTING_WM_CHECK"])).stdout.includes(
-        "window id",
-      ),
-    {
-      what: "openbox",
-    },
-  );
-  return {
-    display,
-    async stop() {
-      openbox.kill();
-      xvfb.kill();
-    },
-  };
+  try {
+    const outcome = await waitFor(
+      () => (running.has(openbox.child) ? existsSync(ready) && "ready" : "exited"),
+      { timeout: 60000, what: "openbox" },
+    );
+    if (outcome === "exited") throw new Error("openbox exited before it was ready");
+    return openbox;
+  } catch (error) {
+    await stop(openbox);
+    throw error;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// An X server of our own with a window manager, so minimize and maximize are real.
+export async function startDisplay() {
+  const { xvfb, display } = await startXvfb();
+  try {
+    const openbox = await startOpenbox(display);
+    return {
+      display,
+      stop: () => runAll([() => stop(openbox), () => stop(xvfb)]),
+    };
+  } catch (error) {
+    await stop(xvfb);
+    throw error;
+  }
 }
 
 export function makeDataHome() {
@@ -80,24 +156,29 @@ export function makeDataHome() {
  */
 export function suiteSetting() {
   const setting = { screen: null, data: null, app: null };
-  before(async () => {
-    setting.screen = await startDisplay();
-    setting.data = makeDataHome();
-  });
-  after(async () => {
-    await setting.app?.quit();
-    await setting.screen?.stop();
-    setting.data?.remove();
-  });
+  before(
+    async () => {
+      setting.screen = await startDisplay();
+      setting.data = makeDataHome();
+    },
+    { timeout: 120000 },
+  );
+  after(
+    () => runAll([() => setting.app?.quit(), () => setting.screen?.stop(), () => setting.data?.remove()]),
+    { timeout: 60000 },
+  );
   return setting;
 }
 
 /** As suiteSetting, with the app started once before the suite's first test. */
 export function runningAppSuite() {
   const setting = suiteSetting();
-  before(async () => {
-    setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-  });
+  before(
+    async () => {
+      setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
+    },
+    { timeout: 120000 },
+  );
   return setting;
 }
 
@@ -111,13 +192,14 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     XDG_DATA_HOME: dataHome,
     WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,
   };
-  const app = spawn(binary, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  const launched = start(binary, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  const app = launched.child;
+  const { exited } = launched;
   const output = { stdout: "", stderr: "" };
   app.stdout.on("data", (chunk) => (output.stdout += chunk));
   app.stderr.on("data", (chunk) => (output.stderr += chunk));
-  const exited = new Promise((resolve) => app.on("exit", (code, signal) => resolve(code ?? signal)));
 
-  const webDriver = spawn(
+  const webDriver = start(
     "WebKitWebDriver",
     [`--port=${driverPort}`, `--target=127.0.0.1:${inspectorPort}`],
     {
@@ -125,20 +207,24 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       stdio: "ignore",
     },
   );
-  const driver = await waitFor(
-    () =>
-      new Builder()
-        .usingServer(`http://127.0.0.1:${driverPort}`)
-        .withCapabilities({ browserName: "lockwell-desktop" })
-        .build(),
-    { timeout: 20000, interval: 300, what: "a WebDriver session" },
-  );
-  await waitFor(
-    () => driver.executeScript("return document.readyState === 'complete' && !!window.__lockwell"),
-    {
-      what: "the page",
-    },
-  );
+  let driver;
+  try {
+    driver = await waitFor(
+      () =>
+        new Builder()
+          .usingServer(`http://127.0.0.1:${driverPort}`)
+          .withCapabilities({ browserName: "lockwell-desktop" })
+          .build(),
+      { timeout: 20000, interval: 300, what: "a WebDriver session" },
+    );
+    await waitFor(
+      () => driver.executeScript("return document.readyState === 'complete' && !!window.__lockwell"),
+      { what: "the page" },
+    );
+  } catch (error) {
+    await runAll([() => stop(webDriver), () => stop(launched)]);
+    throw error;
+  }
 
   return {
     driver,
@@ -163,12 +249,39 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     xdotool(...xargs) {
       return run("xdotool", xargs, { env });
     },
+    // The app is asked first (SIGTERM reaches its page, which may have writes to finish), and
+    // killed if it is still there after that. A page that hangs can keep WebDriver from answering.
     async quit() {
-      await driver.quit().catch(() => {});
-      webDriver.kill();
-      if (app.exitCode === null) app.kill();
-      await exited;
+      await withDeadline(driver.quit(), 5000, "WebDriver to quit").catch(() => {});
+      await runAll([() => stop(webDriver), () => stop(launched, 10000)]);
+      return exited;
     },
+  };
+}
+
+/** What the page shows, asked through WebDriver. */
+export function pageView(app) {
+  const { driver } = app;
+  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
+  const button = async (text) =>
+    (await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}']`)))[0] ?? null;
+  return {
+    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
+    button,
+    async press(text) {
+      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
+      await found.click();
+    },
+    async type(placeholder, text) {
+      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
+      await input.clear();
+      await input.sendKeys(text);
+    },
+    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
+    unlocked: async () => (await find("nav")) !== null,
+    path: () => driver.executeScript("return location.pathname"),
+    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
+    general: async () => (await find("[role=alert]"))?.getText(),
   };
 }
 
