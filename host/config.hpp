@@ -1,6 +1,7 @@
 #pragma once
 // Everything the host is configured with is compiled in: identity, the window and the
 // permission set that decides which plug-in calls the page may make.
+#include <chrono>
 #include <string_view>
 
 namespace lockwell::config {
@@ -23,6 +24,9 @@ struct WindowSize {
 };
 inline constexpr WindowSize initial_size{1124, 768};
 inline constexpr WindowSize minimum_size{800, 600};
+
+// How long a close from outside the page waits for the page to finish its writes.
+inline constexpr std::chrono::seconds close_grace{3};
 
 inline constexpr unsigned short sync_port = 8080;
 

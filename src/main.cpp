@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/bridge/bridge_message.hpp"
+#include "host/bridge/close_handshake.hpp"
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/event_commands.hpp"
 #include "host/bridge/event_hub.hpp"
@@ -18,6 +19,7 @@
 #include "host/data_dir.hpp"
 #include "host/platform/gtk/gtk_main_thread.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
+#include "host/platform/gtk/gtk_timer.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/network_tables.hpp"
 #include "host/store/store_registry.hpp"
@@ -63,6 +65,9 @@ int run(int argc, char** argv) {
                                         const boost::json::value& payload) {
     web_view->evaluate(event_delivery_script(event, ids, payload));
   });
+
+  CloseHandshake closing([&shell] { shell.window().close(); }, events, gtk::start_timer, config::close_grace);
+  shell.on_close_request([&closing] { closing.request(); });
 
   StoreCommands store_commands(stores);
   EventCommands event_commands(events);

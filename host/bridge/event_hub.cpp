@@ -45,6 +45,8 @@ void EventHub::unlisten(const std::string& event, std::uint64_t id) {
   if (it->second.empty()) subscriptions_.erase(it);
 }
 
+bool EventHub::has_listeners(std::string_view event) const { return subscriptions_.contains(event); }
+
 void EventHub::reset() {
   subscriptions_.clear();
   std::lock_guard lock(queue_mutex_);

@@ -30,6 +30,7 @@ class EventHub : public EventSink {
   // Main thread only.
   std::uint64_t listen(std::string event);
   void unlisten(const std::string& event, std::uint64_t id);
+  bool has_listeners(std::string_view event) const;
   // A page (re)load ends every subscription; events queued for the old page are dropped.
   void reset();
 

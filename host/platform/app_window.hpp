@@ -19,6 +19,7 @@ class AppWindow {
 
   virtual void minimize() = 0;
   virtual void toggle_maximize() = 0;
+  // Closes at once, without asking the page: the page itself asks for this once its writes are done.
   virtual void close() = 0;
   // Starts a system move with the mouse press the window saw last.
   virtual void start_dragging() = 0;

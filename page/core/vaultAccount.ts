@@ -1,5 +1,6 @@
 import { decryptText, deriveMasterKey, encryptText, generateSalt } from "./cipher";
 import { clearSecureStore, getSecureItem, readSecureItem, saveStore, setSecureItem } from "./secureStore";
+import { pendingWrite } from "./pendingWrites";
 import { decryptVault, encryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 import { vaultStore, vaultWritesSettled } from "./vaultStore";
@@ -15,6 +16,9 @@ export type UnlockOutcome =
   /** The password is right, but "vault_data" can't be read or decoded; nothing was opened. */
   | "unreadable";
 
+// Each operation below may end in a write (a creation, the write-back of an unlock, a wipe, the
+// creation that follows the check for a stored vault): the window waits for it before closing.
+
 function open(masterKey: string, items: VaultItem[]) {
   const vault = vaultStore.getState();
   vault.setMasterKey(masterKey);
@@ -25,7 +29,7 @@ function open(masterKey: string, items: VaultItem[]) {
  * Creates a new vault under this password and opens it. Gives false, storing nothing, when the
  * values can't be encrypted. A store write that fails is logged below and doesn't stop it.
  */
-export async function createVault(email: string, password: string): Promise<boolean> {
+export const createVault = pendingWrite(async (email: string, password: string): Promise<boolean> => {
   // Writes of a vault locked a moment ago still carry its old key: they must not land on top.
   await vaultWritesSettled();
   const salt = generateSalt();
@@ -42,10 +46,10 @@ export async function createVault(email: string, password: string): Promise<bool
   await saveStore();
   open(masterKey, []);
   return true;
-}
+});
 
 /** Opens the stored vault if the password is right. */
-export async function unlockVault(password: string): Promise<UnlockOutcome> {
+export const unlockVault = pendingWrite(async (password: string): Promise<UnlockOutcome> => {
   // A lock lets the last changes finish writing; read the vault only once they are in the store.
   await vaultWritesSettled();
   const salt = await getSecureItem("vault_salt");
@@ -64,21 +68,21 @@ export async function unlockVault(password: string): Promise<UnlockOutcome> {
 
   open(masterKey, items);
   return "unlocked";
-}
+});
 
 /**
  * Whether a creation would replace a stored vault. A salt that can't be read counts as one: the
  * vault may well be there.
  */
-export async function holdsVault(): Promise<boolean> {
+export const holdsVault = pendingWrite(async (): Promise<boolean> => {
   return (await readSecureItem("vault_salt")).status !== "absent";
-}
+});
 
 /** Removes every stored key and drops the vault from memory. */
-export async function wipeVault(): Promise<void> {
+export const wipeVault = pendingWrite(async (): Promise<void> => {
   // The vault leaves memory first and the last write finishes before the store is emptied, so no
   // write still on its way can put "vault_data" back into the wiped store.
   vaultStore.getState().discardVault();
   await vaultWritesSettled();
   await clearSecureStore();
-}
+});

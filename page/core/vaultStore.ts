@@ -1,4 +1,5 @@
 import { createStore } from "zustand/vanilla";
+import { pendingWrite } from "./pendingWrites";
 import { persistVault } from "./persistVault";
 import type { ItemFields, NewItemFields, VaultItem } from "./vaultItem";
 import { createVaultWriter, type VaultWriter } from "./vaultWriter";
@@ -56,7 +57,7 @@ export function createVaultStore(writer: VaultWriter) {
   });
 }
 
-const writer = createVaultWriter(persistVault);
+const writer = createVaultWriter(pendingWrite(persistVault));
 
 /** The page's one vault state. */
 export const vaultStore = createVaultStore(writer);

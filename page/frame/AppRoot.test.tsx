@@ -139,7 +139,16 @@ describe("the title bar", () => {
     const user = userEvent.setup();
     render(<AppRoot />);
     await user.click(await screen.findByRole("button", { name }));
-    expect(host.calls.at(-1)).toEqual({ cmd, args: { label: "main" } });
+    await waitFor(() => expect(host.calls.at(-1)).toEqual({ cmd, args: { label: "main" } }));
+  });
+
+  it("closes the main window when the host asks, as its Close button does", async () => {
+    render(<AppRoot />);
+    await screen.findByRole("button", { name: "Unlock" });
+    host.emit("window-close-requested", null);
+    await waitFor(() =>
+      expect(host.calls.at(-1)).toEqual({ cmd: "plugin:window|close", args: { label: "main" } }),
+    );
   });
 
   it("marks the bar and its spacer as drag regions, and none of its buttons", async () => {

@@ -1,6 +1,7 @@
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { BrowserRouter } from "react-router";
 import { vaultStore } from "../core/vaultStore";
+import { answerCloseRequests } from "../core/windowControls";
 import { AccountScreen } from "./account/AccountScreen";
 import { AppLayout } from "./AppLayout";
 import { TitleBar } from "./TitleBar";
@@ -17,6 +18,7 @@ export function AppRoot() {
     setUnlocked(false);
   }, []);
   useAutoLock(unlocked, lock);
+  useEffect(answerCloseRequests, []);
 
   return (
     <BrowserRouter>

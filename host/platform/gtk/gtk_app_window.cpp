@@ -35,7 +35,12 @@ void GtkAppWindow::toggle_maximize() {
     gtk_window_maximize(window_);
 }
 
-void GtkAppWindow::close() { gtk_window_close(window_); }
+// The page's own close, after its writes: no delete-event, which would ask the page again.
+void GtkAppWindow::close() {
+  if (closed_) return;
+  closed_ = true;
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
 
 // The page asks for the move a moment after the press. If the button is already up by then, a
 // move started now would follow the pointer until the next click, so it is not started.

@@ -39,6 +39,7 @@ class GtkAppWindow : public AppWindow {
   bool button_still_down() const;
 
   GtkWindow* window_;
+  bool closed_ = false;
   struct Press {
     guint button = 0;
     int x_root = 0;

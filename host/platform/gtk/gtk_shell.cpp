@@ -1,6 +1,9 @@
 #include "host/platform/gtk/gtk_shell.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib-unix.h>
+
+#include <csignal>
 
 #include "host/resources.hpp"
 
@@ -32,6 +35,30 @@ GtkShell::GtkShell(int& argc, char**& argv) {
   set_icon(window_->widget());
   g_signal_connect(window_->widget(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                    nullptr);
+  g_signal_connect(window_->widget(), "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     auto& request = static_cast<GtkShell*>(self)->close_request_;
+                     if (!request) return FALSE;
+                     request();
+                     return TRUE;
+                   }),
+                   this);
+}
+
+GtkShell::~GtkShell() {
+  if (sigterm_source_) g_source_remove(sigterm_source_);
+}
+
+void GtkShell::on_close_request(Task request) {
+  close_request_ = std::move(request);
+  if (sigterm_source_) return;
+  sigterm_source_ = g_unix_signal_add(
+      SIGTERM,
+      [](gpointer self) -> gboolean {
+        if (auto& handler = static_cast<GtkShell*>(self)->close_request_) handler();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
 }
 
 WebViewHost& GtkShell::create_web_view(WebViewOptions options, WebViewHooks hooks) {
@@ -43,6 +70,9 @@ WebViewHost& GtkShell::create_web_view(WebViewOptions options, WebViewHooks hook
 void GtkShell::run() {
   gtk_widget_show_all(GTK_WIDGET(window_->widget()));
   gtk_main();
+  // Whoever handled the requests may be gone once this returns. A SIGTERM from here on is
+  // swallowed: the process is ending anyway, and the saves that it still finishes must not be cut short.
+  close_request_ = nullptr;
 }
 
 }  // namespace lockwell::gtk

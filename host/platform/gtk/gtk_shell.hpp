@@ -5,6 +5,7 @@
 
 #include "host/platform/gtk/gtk_app_window.hpp"
 #include "host/platform/gtk/wkg_webview.hpp"
+#include "host/platform/main_thread.hpp"
 
 namespace lockwell::gtk {
 
@@ -17,11 +18,17 @@ class GtkShell {
  public:
   // Throws StartupError when there is no display.
   explicit GtkShell(int& argc, char**& argv);
+  ~GtkShell();
 
   // Creates the web view inside the window. Throws StartupError when it cannot be made.
   WebViewHost& create_web_view(WebViewOptions options, WebViewHooks hooks);
 
   GtkAppWindow& window() { return *window_; }
+
+  // Every close that does not come from the page itself (the window manager's, the web view's,
+  // and SIGTERM, which is how a desktop session or a service manager ends its processes) calls
+  // `request` instead of closing the window.
+  void on_close_request(Task request);
 
   // Shows the window and runs until it closes.
   void run();
@@ -29,6 +36,8 @@ class GtkShell {
  private:
   std::unique_ptr<GtkAppWindow> window_;
   std::unique_ptr<WebViewHost> web_view_;
+  Task close_request_;
+  guint sigterm_source_ = 0;
 };
 
 }  // namespace lockwell::gtk

@@ -77,8 +77,9 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
                      return static_cast<GtkWidget*>(nullptr);
                    }),
                    nullptr);
+  // window.close() and the automation's close take the window manager's road, through the page.
   g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) {
-                     gtk_widget_destroy(GTK_WIDGET(static_cast<GtkAppWindow*>(w)->widget()));
+                     gtk_window_close(static_cast<GtkAppWindow*>(w)->widget());
                    }),
                    &window_);
   g_signal_connect(view_, "button-press-event",

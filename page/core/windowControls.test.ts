@@ -1,0 +1,109 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeHost, type FakeHost } from "./testing/fakeHost";
+import { decryptVault } from "./vaultCipher";
+
+const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+const PASSWORD = "correct horse";
+
+let host: FakeHost;
+let modules: {
+  vault: typeof import("./vaultStore");
+  account: typeof import("./vaultAccount");
+  window: typeof import("./windowControls");
+};
+
+beforeEach(async () => {
+  // Fresh module state per case: the vault, its writer and the count of pending writes.
+  vi.resetModules();
+  host = installFakeHost();
+  modules = {
+    vault: await import("./vaultStore"),
+    account: await import("./vaultAccount"),
+    window: await import("./windowControls"),
+  };
+});
+
+const count = (cmd: string) => host.calls.filter((call) => call.cmd === cmd).length;
+const closeCalls = () => count("plugin:window|close");
+const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
+const add = (name: string) => modules.vault.vaultStore.getState().addItem({ type: "password", name });
+
+/**
+ * Ways to leave work unfinished when the close comes; each gives the function that lets the work go
+ * on, or null when there is none.
+ */
+const UNFINISHED: [string, () => Promise<(() => void) | null>][] = [
+  ["nothing", async () => null],
+  [
+    "a running vault write",
+    async () => {
+      modules.vault.vaultStore.getState().setMasterKey(KEY);
+      const release = host.hold("plugin:store|save");
+      add("Running");
+      await vi.waitFor(() => expect(count("plugin:store|save")).toBe(1));
+      return release;
+    },
+  ],
+  [
+    "a running and a queued vault write",
+    async () => {
+      modules.vault.vaultStore.getState().setMasterKey(KEY);
+      const release = host.hold("plugin:store|save");
+      add("Running");
+      await vi.waitFor(() => expect(count("plugin:store|save")).toBe(1));
+      add("Queued");
+      return release;
+    },
+  ],
+  [
+    "a vault creation",
+    async () => {
+      const release = host.hold("plugin:store|set");
+      void modules.account.createVault("ana@example.org", PASSWORD);
+      await vi.waitFor(() => expect(count("plugin:store|set")).toBe(1));
+      return release;
+    },
+  ],
+];
+
+describe("closeWindow", () => {
+  it.each(UNFINISHED)(
+    "with %s unfinished, asks the host to close only after the last save",
+    async (_, start) => {
+      const release = await start();
+      modules.window.closeWindow();
+      await settle();
+      if (release) {
+        expect(closeCalls()).toBe(0);
+        release();
+      }
+
+      await vi.waitFor(() => expect(closeCalls()).toBe(1));
+      expect(host.calls.at(-1)).toEqual({ cmd: "plugin:window|close", args: { label: "main" } });
+      const { items, masterKey } = modules.vault.vaultStore.getState();
+      if (masterKey !== null) {
+        expect(await decryptVault(host.saved!.vault_data as string, masterKey)).toEqual(items);
+      }
+    },
+  );
+});
+
+describe("answerCloseRequests", () => {
+  it("closes on the host's request once the writes are done, and no longer once stopped", async () => {
+    const stop = modules.window.answerCloseRequests();
+    await settle();
+    const release = (await UNFINISHED[2]![1]())!;
+    host.emit("window-close-requested", null);
+    await settle();
+    expect(closeCalls()).toBe(0);
+    release();
+    await vi.waitFor(() => expect(closeCalls()).toBe(1));
+    expect(host.calls.at(-2)?.cmd).toBe("plugin:store|save");
+
+    stop();
+    await settle();
+    host.emit("window-close-requested", null);
+    await settle();
+    expect(closeCalls()).toBe(1);
+  });
+});
