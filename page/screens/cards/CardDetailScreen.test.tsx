@@ -70,7 +70,7 @@ describe("the card detail view", () => {
     await user.click(screen.getByRole("button", { name: "Edit" }));
     expect(path()).toBe("/edit-card/c1");
     await user.click(screen.getByRole("button", { name: "Cancel" }));
-    await user.click(screen.getByRole("button", { name: "Close" }));
+    await user.click(screen.getByRole("button", { name: "Back to Wallet" }));
     expect(path()).toBe("/wallet");
   });
 });

@@ -56,7 +56,7 @@ export function CardDetailScreen() {
         start={
           <button
             type="button"
-            aria-label="Close"
+            aria-label="Back to Wallet"
             className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
             onClick={() => navigate("/wallet")}
           >
