@@ -32,58 +32,45 @@ export function CardFields({
   const id = useId();
   const [cvvShown, setCvvShown] = useState(false);
   const CvvIcon = cvvShown ? EyeOff : Eye;
-  const change = (field: CardField) => (event: ChangeEvent<HTMLInputElement>) =>
-    onChange(field, RULES[field](event.target.value));
+  // What every field's input shares: its label's id, its value, and its rule on every change.
+  const inputProps = (field: CardField, placeholder: string) => ({
+    id: `${id}-${field}`,
+    placeholder,
+    autoComplete: "off",
+    value: form[field],
+    onChange: (event: ChangeEvent<HTMLInputElement>) => onChange(field, RULES[field](event.target.value)),
+  });
 
   return (
     <div className="divide-y divide-border rounded-2xl bg-card">
       <FormRow label="Number" inputId={`${id}-number`}>
         <input
-          id={`${id}-number`}
+          {...inputProps("number", "0000 0000 0000 0000")}
           className={`${FIELD_INPUT} font-mono tracking-widest`}
           inputMode="numeric"
-          autoComplete="off"
-          placeholder="0000 0000 0000 0000"
           maxLength={NUMBER_MAX_LENGTH}
-          value={form.number}
-          onChange={change("number")}
         />
         <CreditCard size={20} className="shrink-0 text-subText" aria-hidden="true" />
       </FormRow>
       <FormRow label="Holder" inputId={`${id}-holder`}>
-        <input
-          id={`${id}-holder`}
-          className={`${FIELD_INPUT} uppercase`}
-          autoComplete="off"
-          placeholder="Name on Card"
-          value={form.holder}
-          onChange={change("holder")}
-        />
+        <input {...inputProps("holder", "Name on Card")} className={`${FIELD_INPUT} uppercase`} />
       </FormRow>
       <div className="flex divide-x divide-border">
         <FormRow label="Exp." inputId={`${id}-expiry`}>
           <input
-            id={`${id}-expiry`}
+            {...inputProps("expiry", "MM/YY")}
             className={FIELD_INPUT}
             inputMode="numeric"
-            autoComplete="off"
-            placeholder="MM/YY"
             maxLength={EXPIRY_MAX_LENGTH}
-            value={form.expiry}
-            onChange={change("expiry")}
           />
         </FormRow>
         <FormRow label="CVV" inputId={`${id}-cvv`}>
           <input
-            id={`${id}-cvv`}
+            {...inputProps("cvv", "123")}
             className={FIELD_INPUT}
             type={cvvShown ? "text" : "password"}
             inputMode="numeric"
-            autoComplete="off"
-            placeholder="123"
             maxLength={CVV_MAX_LENGTH}
-            value={form.cvv}
-            onChange={change("cvv")}
           />
           <button
             type="button"
