@@ -1,18 +1,22 @@
 import { useCallback, useState } from "react";
-import type { AlertDialogProps } from "./AlertDialog";
+import type { AlertButton } from "./AlertDialog";
 
-/** What a screen fills in to show its dialog. */
-export type AlertContent = Omit<AlertDialogProps, "visible" | "onClose">;
+export interface DialogContent {
+  title: string;
+  message: string;
+  type?: string;
+  buttons?: AlertButton[];
+}
 
-const HIDDEN: AlertDialogProps = { visible: false, title: "", message: "", onClose: () => {} };
+const HIDDEN = { visible: false, title: "", message: "" };
 
 /**
- * A screen's dialog state: `show` fills and opens it; closing keeps the content, so the dialog
- * does not go blank while it fades out. Spread `dialog` onto `AlertDialog`.
+ * A screen's dialog state: `show` fills and opens it; closing hides it but keeps the content, so
+ * the dialog still reads right while it fades out. Spread `props` into `AlertDialog`.
  */
 export function useAlertDialog() {
-  const [content, setContent] = useState<AlertContent & { visible: boolean }>(HIDDEN);
-  const show = useCallback((next: AlertContent) => setContent({ ...next, visible: true }), []);
-  const onClose = useCallback(() => setContent((current) => ({ ...current, visible: false })), []);
-  return { dialog: { ...content, onClose }, show };
+  const [dialog, setDialog] = useState<DialogContent & { visible: boolean }>(HIDDEN);
+  const show = useCallback((content: DialogContent) => setDialog({ ...content, visible: true }), []);
+  const onClose = useCallback(() => setDialog((current) => ({ ...current, visible: false })), []);
+  return { show, props: { ...dialog, onClose } };
 }

@@ -1,14 +1,19 @@
 // The account screen and the application frame through the real window: creating, unlocking,
 // wiping, the title bar's window operations, dragging, and the inactivity lock.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
 import { page } from "./pageView.js";
-import { storeFile } from "./storeFile.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
+
+function storeFile(dataHome) {
+  return readFileSync(path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat"), "utf8");
+}
 
 describe("account screen and frame", () => {
   const setting = suiteSetting();

@@ -5,7 +5,7 @@ import { before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { runningAppSuite, waitFor, x11 } from "./harness.js";
 import { page } from "./pageView.js";
-import { storedVault } from "./storeFile.js";
+import { readVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
 
@@ -24,7 +24,7 @@ describe("cards screens", () => {
     ).getText();
   // The DOM's text: WebDriver's visible text leaves out lines cut with an ellipsis.
   const shown = (element) => element.getAttribute("textContent");
-  const card = () => storedVault(setting.data.dir, PASSWORD).find((item) => item.type === "card");
+  const card = () => readVaultFile(setting.data.dir, PASSWORD).find((item) => item.type === "card");
 
   async function closeDialog(title) {
     await waitFor(async () => (await view.dialog())?.includes(title), { what: `the dialog ${title}` });

@@ -38,7 +38,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
   const [busy, setBusy] = useState(true);
   const [form, setForm] = useState<Form>(EMPTY_FORM);
   const [errors, setErrors] = useState<AccountErrors>({});
-  const { dialog, show } = useAlertDialog();
+  const { props: dialog, show } = useAlertDialog();
 
   useEffect(() => {
     let shown = true;

@@ -18,7 +18,7 @@ export function CardDetailScreen() {
   const navigate = useNavigate();
   const id = useParams().id ?? "";
   const card = useStore(vaultStore, (state) => state.items.find((item) => item.id === id));
-  const { dialog, show } = useAlertDialog();
+  const { props: dialog, show } = useAlertDialog();
 
   if (!card) return <CardNotFound />;
   const notes = fieldText(card.notes);

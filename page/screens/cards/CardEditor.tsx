@@ -24,7 +24,7 @@ export function CardEditor({ title, saveLabel, initial, onSave }: CardEditorProp
   const navigate = useNavigate();
   const notesId = useId();
   const [form, setForm] = useState(initial);
-  const { dialog, show } = useAlertDialog();
+  const { props: dialog, show } = useAlertDialog();
   const set = (field: keyof CardForm, value: string) =>
     setForm((current) => ({ ...current, [field]: value }));
 
