@@ -1,6 +1,6 @@
 /**
- * An item field as text. Items arriving through sync are checked only for shape, so a field that
- * should be text may be a number or missing; neither may break a screen.
+ * An item field as text. Items from the mobile app may hold any JSON value in a field, or none;
+ * a number still shows as itself, anything else as empty, and nothing breaks a screen.
  */
 export function fieldText(value: unknown): string {
   if (typeof value === "string") return value;
