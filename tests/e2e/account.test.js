@@ -5,16 +5,8 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
-import {
-  dragWindow,
-  launchApp,
-  pageView,
-  sleep,
-  suiteSetting,
-  waitFor,
-  windowPosition,
-  x11,
-} from "./harness.js";
+import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
+import { page } from "./pageView.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
@@ -28,7 +20,7 @@ describe("account screen and frame", () => {
 
   async function start() {
     setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-    const view = pageView(setting.app);
+    const view = page(setting.app);
     await waitFor(view.mode, { what: "the account screen" });
     return view;
   }
@@ -71,7 +63,7 @@ describe("account screen and frame", () => {
   });
 
   it("refuses a wrong password and opens /vault with the right one", async () => {
-    const view = pageView(setting.app);
+    const view = page(setting.app);
     const before = storeFile(setting.data.dir);
     await view.type("Master Password", "not the password");
     await view.press("Unlock");
@@ -125,7 +117,7 @@ describe("account screen and frame", () => {
   });
 
   it('locks after a minute without input with "autoLockTime" at "1", and unlocks back to the same path', async () => {
-    const view = pageView(setting.app);
+    const view = page(setting.app);
     await setting.app.driver.executeScript(`localStorage.setItem("autoLockTime", "1")`);
     await (
       await setting.app.driver.findElement(By.xpath("//a[normalize-space(.)='Digital Wallet']"))

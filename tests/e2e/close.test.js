@@ -3,10 +3,27 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
-import { launchApp, makeDataHome, pageView, sleep, suiteSetting, waitFor } from "./harness.js";
+import { launchApp, makeDataHome, sleep, suiteSetting, waitFor } from "./harness.js";
+import { page } from "./pageView.js";
+import { readVaultFile, writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
+const CARD = {
+  id: "5b0f3c52-8d0e-4c1e-9a57-2f1f4f0c9b11",
+  created_at: 1767225600000,
+  updated_at: 1767225600000,
+  type: "card",
+  name: "VISA ending in 1111",
+  cardHolder: "ANA EXAMPLE",
+  cardNumber: "4111111111111111",
+  expiry: "12/29",
+  cvv: "123",
+  cardType: "visa",
+  notes: "",
+  color: "#007AFF",
+  icon: "card",
+};
 
 const CLOSE_WAYS = [
   [
@@ -21,27 +38,8 @@ const CLOSE_WAYS = [
   ["SIGTERM, as the end of the session sends it", (app) => app.app.kill("SIGTERM")],
 ];
 
-// A change made just before the close, and how to see it after a restart. The password editor's
-// add and edit ("two quick changes") join this table once that screen exists.
-const CHANGES = [
-  [
-    "a vault created a moment before",
-    async (view) => {
-      await view.type("Full Name", "Ana Example");
-      await view.type("Email Address", EMAIL);
-      await view.type("Master Password", PASSWORD);
-      await view.type("Confirm Password", PASSWORD);
-      await view.press("Initialize Vault");
-    },
-    async (view) => {
-      await waitFor(view.mode, { what: "the account screen" });
-      assert.equal(await view.mode(), "Unlock Vault");
-      await view.type("Master Password", PASSWORD);
-      await view.press("Unlock");
-      await waitFor(async () => (await view.screen()) === "Vault", { what: "the vault list" });
-    },
-  ],
-];
+const onScreen = (view, name) =>
+  waitFor(async () => (await view.screen()) === name, { what: `the screen ${name}` });
 
 describe("closing the window", () => {
   const setting = suiteSetting();
@@ -50,26 +48,70 @@ describe("closing the window", () => {
     setting.app = await launchApp({ display: setting.screen.display, dataHome });
     // Keys go to the focused window; the window manager takes Alt+F4 for the active one.
     await setting.app.xdotool("windowactivate", "--sync", await setting.app.windowId());
-    const view = pageView(setting.app);
+    const view = page(setting.app);
     await waitFor(view.mode, { what: "the account screen" });
     return view;
   }
 
-  async function closedWith(way) {
-    await way(setting.app);
-    assert.equal(await setting.app.exited, 0);
-    await setting.app.quit();
-    setting.app = null;
-  }
+  // Changes made just before the close: what the store holds at the start, the change, and how
+  // to see it afterwards. The password editor's add and edit join here once that screen exists.
+  const CHANGES = [
+    [
+      "a vault created a moment before",
+      () => {},
+      async (view) => {
+        await view.type("Full Name", "Ana Example");
+        await view.type("Email Address", EMAIL);
+        await view.type("Master Password", PASSWORD);
+        await view.type("Confirm Password", PASSWORD);
+        await view.press("Initialize Vault");
+      },
+      async (dataHome) => {
+        const view = await launch(dataHome);
+        assert.equal(await view.mode(), "Unlock Vault");
+        await view.type("Master Password", PASSWORD);
+        await view.press("Unlock");
+        await onScreen(view, "Vault");
+      },
+    ],
+    [
+      "a card edited and then deleted in quick succession",
+      (dataHome) => writeVaultFile(dataHome, { email: EMAIL, password: PASSWORD, items: [CARD] }),
+      async (view) => {
+        await view.type("Master Password", PASSWORD);
+        await view.press("Unlock");
+        await onScreen(view, "Vault");
+        await setting.app.driver.findElement(By.xpath("//a[normalize-space(.)='Digital Wallet']")).click();
+        await onScreen(view, "Digital Wallet");
+        await (await view.find("main section[aria-label='Digital Wallet'] li")).click();
+        await onScreen(view, "View Card");
+        await view.press("Edit");
+        await onScreen(view, "Edit Card");
+        await view.type("0000 0000 0000 0000", "5555555555554444");
+        await view.press("Update");
+        await onScreen(view, "View Card");
+        await view.press("Delete Card");
+        await view.press("Delete");
+      },
+      async (dataHome) => {
+        const [card] = readVaultFile(dataHome, PASSWORD);
+        assert.equal(card.cardNumber, "5555555555554444");
+        assert.equal(card.isDeleted, true);
+      },
+    ],
+  ];
 
-  for (const [change, make, check] of CHANGES) {
-    for (const [name, way] of CLOSE_WAYS) {
+  for (const [change, prepare, make, check] of CHANGES) {
+    for (const [name, close] of CLOSE_WAYS) {
       it(`keeps ${change} when closed at once with ${name}`, async () => {
         const data = makeDataHome();
         try {
+          prepare(data.dir);
           await make(await launch(data.dir));
-          await closedWith(way);
-          await check(await launch(data.dir));
+          await close(setting.app);
+          assert.equal(await setting.app.exited, 0);
+          await setting.app.quit();
+          await check(data.dir);
         } finally {
           await setting.app?.quit();
           setting.app = null;
@@ -81,13 +123,12 @@ describe("closing the window", () => {
 
   it("closes a page that does not answer after a short wait", async () => {
     await launch(setting.data.dir);
-    // Blocks the page's only thread for longer than the test would wait for the exit.
+    // Blocks the page's only thread for longer than the test waits for the exit.
     await setting.app.driver.executeScript(
       "setTimeout(() => { const end = Date.now() + 30000; while (Date.now() < end); }, 100)",
     );
     await sleep(500);
     await setting.app.xdotool("key", "alt+F4");
-    const outcome = await Promise.race([setting.app.exited, sleep(15000).then(() => "still open")]);
-    assert.equal(outcome, 0);
+    assert.equal(await Promise.race([setting.app.exited, sleep(15000).then(() => "still open")]), 0);
   });
 });

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { after, before } from "node:test";
-import { Builder, By } from "selenium-webdriver";
+import { Builder } from "selenium-webdriver";
 
 const run = promisify(execFile);
 export const binary = process.env.LOCKWELL_BINARY ?? path.resolve("build/test/src/lockwell-desktop");
@@ -256,32 +256,6 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       await runAll([() => stop(webDriver), () => stop(launched, 10000)]);
       return exited;
     },
-  };
-}
-
-/** What the page shows, asked through WebDriver. */
-export function pageView(app) {
-  const { driver } = app;
-  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
-  const button = async (text) =>
-    (await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}']`)))[0] ?? null;
-  return {
-    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
-    button,
-    async press(text) {
-      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
-      await found.click();
-    },
-    async type(placeholder, text) {
-      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
-      await input.clear();
-      await input.sendKeys(text);
-    },
-    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
-    unlocked: async () => (await find("nav")) !== null,
-    path: () => driver.executeScript("return location.pathname"),
-    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
-    general: async () => (await find("[role=alert]"))?.getText(),
   };
 }
 
