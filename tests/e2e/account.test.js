@@ -79,7 +79,13 @@ describe("account screen and frame", () => {
 
   it("maximizes, restores and minimizes from the title bar, and moves the window on a real drag", async () => {
     const id = await setting.app.windowId();
-    const maximized = async () => (await setting.app.invoke("plugin:window|is_maximized")).ok;
+    // The page lays itself out anew a moment after the window has changed; a click before that
+    // lands where the button was. Until the two agree the state counts as neither.
+    const maximized = async () => {
+      const { ok } = await setting.app.invoke("plugin:window|is_maximized");
+      const filling = await setting.app.driver.executeScript("return innerWidth === screen.width");
+      return ok === filling ? ok : undefined;
+    };
     const titleButton = (label) => setting.app.driver.findElement(By.css(`button[aria-label=${label}]`));
 
     await (await titleButton("Maximize")).click();
@@ -112,7 +118,7 @@ describe("account screen and frame", () => {
     await (await titleButton("Minimize")).click();
     const state = () => x11(setting.screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
     await waitFor(async () => (await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "minimized" });
-    await setting.app.xdotool("windowactivate", "--sync", id);
+    await setting.app.activate(id);
     await waitFor(async () => !(await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "shown again" });
   });
 

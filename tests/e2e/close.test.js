@@ -46,8 +46,8 @@ describe("closing the window", () => {
 
   async function launch(dataHome) {
     setting.app = await launchApp({ display: setting.screen.display, dataHome });
-    // Keys go to the focused window; the window manager takes Alt+F4 for the active one.
-    await setting.app.xdotool("windowactivate", "--sync", await setting.app.windowId());
+    // The window manager takes Alt+F4 for the active window.
+    await setting.app.activate(await setting.app.windowId());
     const view = page(setting.app);
     await waitFor(view.mode, { what: "the account screen" });
     return view;

@@ -9,7 +9,9 @@ import { promisify } from "node:util";
 import { after, before } from "node:test";
 import { Builder } from "selenium-webdriver";
 
-const run = promisify(execFile);
+const execute = promisify(execFile);
+// No tool may hang a suite: a window that never shows up (`xdotool … --sync`) fails the test.
+const run = (command, args, options) => execute(command, args, { timeout: 20000, ...options });
 export const binary = process.env.LOCKWELL_BINARY ?? path.resolve("build/test/src/lockwell-desktop");
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -248,6 +250,14 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     },
     xdotool(...xargs) {
       return run("xdotool", xargs, { env });
+    },
+    // Keys go to the active window. Asked without --sync, which waits for ever when the window
+    // manager does not comply, and then checked.
+    async activate(id) {
+      await run("xdotool", ["windowactivate", id], { env });
+      await waitFor(async () => (await run("xdotool", ["getactivewindow"], { env })).stdout.trim() === id, {
+        what: "the window to be active",
+      });
     },
     // The app is asked first (SIGTERM reaches its page, which may have writes to finish), and
     // killed if it is still there after that. A page that hangs can keep WebDriver from answering.
