@@ -26,7 +26,18 @@ beforeEach(async () => {
 const count = (cmd: string) => host.calls.filter((call) => call.cmd === cmd).length;
 const closeCalls = () => count("plugin:window|close");
 const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
-const add = (name: string) => modules.vault.vaultStore.getState().addItem({ type: "password", name });
+
+/** Starts a vault write that the host holds at its save; `queued` more changes wait behind it. */
+async function holdVaultWrite(queued: number) {
+  const vault = modules.vault.vaultStore.getState();
+  vault.setMasterKey(KEY);
+  const release = host.hold("plugin:store|save");
+  vault.addItem({ type: "password", name: "Running" });
+  await vi.waitFor(() => expect(count("plugin:store|save")).toBe(1));
+  for (let change = 0; change < queued; change++)
+    vault.addItem({ type: "password", name: `Queued ${change}` });
+  return release;
+}
 
 /**
  * Ways to leave work unfinished when the close comes; each gives the function that lets the work go
@@ -34,27 +45,8 @@ const add = (name: string) => modules.vault.vaultStore.getState().addItem({ type
  */
 const UNFINISHED: [string, () => Promise<(() => void) | null>][] = [
   ["nothing", async () => null],
-  [
-    "a running vault write",
-    async () => {
-      modules.vault.vaultStore.getState().setMasterKey(KEY);
-      const release = host.hold("plugin:store|save");
-      add("Running");
-      await vi.waitFor(() => expect(count("plugin:store|save")).toBe(1));
-      return release;
-    },
-  ],
-  [
-    "a running and a queued vault write",
-    async () => {
-      modules.vault.vaultStore.getState().setMasterKey(KEY);
-      const release = host.hold("plugin:store|save");
-      add("Running");
-      await vi.waitFor(() => expect(count("plugin:store|save")).toBe(1));
-      add("Queued");
-      return release;
-    },
-  ],
+  ["a running vault write", () => holdVaultWrite(0)],
+  ["a running and a queued vault write", () => holdVaultWrite(1)],
   [
     "a vault creation",
     async () => {
@@ -92,7 +84,7 @@ describe("answerCloseRequests", () => {
   it("closes on the host's request once the writes are done, and no longer once stopped", async () => {
     const stop = modules.window.answerCloseRequests();
     await settle();
-    const release = (await UNFINISHED[2]![1]())!;
+    const release = await holdVaultWrite(1);
     host.emit("window-close-requested", null);
     await settle();
     expect(closeCalls()).toBe(0);
