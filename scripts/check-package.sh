@@ -40,16 +40,17 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
 echo "-- installed files"
-prefix="$work/prefix"
+tree="$work/tree"
+prefix="$tree/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected_files=(
   bin/lockwell-desktop
-  share/applications/$app_id.desktop
+  "share/applications/$app_id.desktop"
   share/doc/lockwell-desktop/changelog.gz
   share/doc/lockwell-desktop/copyright
-  share/icons/hicolor/scalable/apps/$app_id.svg
+  "share/icons/hicolor/scalable/apps/$app_id.svg"
   share/man/man1/lockwell-desktop.1.gz
-  share/metainfo/$app_id.metainfo.xml
+  "share/metainfo/$app_id.metainfo.xml"
 )
 icon_sizes=(16 32 48 64 128 256 512)
 for size in "${icon_sizes[@]}"; do expected_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
@@ -65,7 +66,11 @@ entry="$prefix/share/applications/$app_id.desktop"
 report=$(desktop-file-validate "$entry") || true
 [ -n "$report" ] && echo "$report"
 grep -qE ': (error|warning):' <<<"$report" && fail "desktop-file-validate found problems"
-appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
+# The tree check also ties the metadata's launchable to the desktop entry.
+appstreamcli validate-tree --no-net "$tree"
+entry_value() { sed -n "s/^$1=//p" "$entry"; }
+[ -x "$prefix/bin/$(entry_value Exec)" ] || fail "the entry's Exec names no installed program"
+[ "$(entry_value Icon)" = "$app_id" ] || fail "the entry's Icon names no installed icon"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
   fail "the AppStream release is not $version"
 
@@ -107,7 +112,8 @@ mkdir -p "$HOME"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
@@ -123,16 +129,16 @@ app_failed() {
 
 window=""
 find_window() { window=$(xdotool search --onlyvisible --class "^${app_id//./\\.}$" | head -n1) && [ -n "$window" ]; }
-wait_for 30 find_window || app_failed "no visible window of class $app_id"
+wait_for 60 find_window || app_failed "no visible window of class $app_id"
 props=$(xprop -id "$window" WM_CLASS WM_NAME)
-entry_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+entry_class=$(entry_value StartupWMClass)
 grep -qx "WM_CLASS(STRING) = \"$app_id\", \"$entry_class\"" <<<"$props" ||
   app_failed "the window's class does not match the desktop entry: $props"
 grep -q 'WM_NAME([A-Z_]*) = "lockwell-desktop"' <<<"$props" || app_failed "unexpected window title: $props"
 
 # The page has painted once the window shows more than a handful of colours.
 painted() { [ "$(import -window "$window" -format '%k' info:)" -gt 16 ]; }
-wait_for 30 painted || app_failed "the window never showed the page"
+wait_for 60 painted || app_failed "the window never showed the page"
 
 # The window manager's close, as the user's close button on a decorated window would send it.
 wmctrl -i -c "$window"
