@@ -55,7 +55,7 @@ function Loading() {
 export function SyncPanel({ state }: { state: SyncSessionState }) {
   const shown = panelState(state);
   return (
-    <div className="flex min-h-[380px] items-center justify-center rounded-2xl border border-border bg-card p-8">
+    <div className="flex min-h-[400px] items-center justify-center rounded-2xl border border-border bg-card p-8">
       {shown === "network-error" && <NetworkError />}
       {shown === "synced" && <Synced />}
       {shown === "waiting" && <Waiting connection={state.connection} />}

@@ -7,7 +7,7 @@ import { useDeviceSync } from "./useDeviceSync";
 export function SyncScreen() {
   const { state, refresh } = useDeviceSync();
   return (
-    <section aria-label="Device Sync" className="mx-auto max-w-5xl p-8">
+    <section aria-label="Device Sync" className="@container mx-auto max-w-5xl p-8">
       <header className="mb-10 flex items-start justify-between gap-4">
         <div>
           <h1 className="text-3xl font-bold text-text">Device Sync</h1>
@@ -22,7 +22,7 @@ export function SyncScreen() {
           Refresh IP
         </button>
       </header>
-      <div className="grid items-center gap-10 md:grid-cols-2">
+      <div className="grid items-center gap-10 @2xl:grid-cols-2">
         <SyncSteps />
         <SyncPanel state={state} />
       </div>
