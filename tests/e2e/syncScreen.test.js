@@ -6,7 +6,7 @@ import { execFile } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { promisify } from "node:util";
+import { isDeepStrictEqual, promisify } from "node:util";
 import { before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { launchApp, post, sleep, suiteSetting, waitFor, x11 } from "./harness.js";
@@ -137,7 +137,7 @@ describe("device sync screen", () => {
     assert.equal(reply.status, "success");
     await waitFor(() => shows("Vault Synced!"), { what: "Vault Synced!" });
     assert.ok(await shows("Your desktop and mobile vaults are now identical."));
-    await waitFor(() => assert.deepEqual(readVaultFile(setting.data.dir, PASSWORD), MERGED) ?? true, {
+    await waitFor(() => isDeepStrictEqual(readVaultFile(setting.data.dir, PASSWORD), MERGED), {
       what: "the merged vault in the store file",
     });
     const printed = setting.app.output.stdout + setting.app.output.stderr;
