@@ -4,6 +4,7 @@
 import { randomUUID } from "node:crypto";
 import { By } from "selenium-webdriver";
 import { launchApp, makeDataHome, post, startDisplay, waitFor } from "../tests/e2e/harness.js";
+import { page } from "../tests/e2e/pageView.js";
 import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 const PASSWORD = "correct horse battery staple";
@@ -60,10 +61,9 @@ const body = phoneBody();
 const painted = [];
 const replied = [];
 try {
-  await (
-    await waitFor(() => driver.findElement(By.css("input[placeholder='Master Password']")))
-  ).sendKeys(PASSWORD);
-  await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
+  const view = page(app);
+  await view.type("Master Password", PASSWORD);
+  await view.press("Unlock");
   const link = (name) =>
     waitFor(() => driver.findElement(By.xpath(`//nav//a[normalize-space(.)='${name}']`)));
   for (let run = 0; run < RUNS; run++) {

@@ -10,6 +10,7 @@ import { isDeepStrictEqual, promisify } from "node:util";
 import { before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { launchApp, post, sleep, suiteSetting, waitFor, x11 } from "./harness.js";
+import { page } from "./pageView.js";
 import { readVaultFile, writeVaultFile } from "./vaultFile.js";
 
 const run = promisify(execFile);
@@ -66,9 +67,8 @@ const MERGED = [EDITED_LOGIN, DELETED_CARD, PHONE_LOGIN];
 
 describe("device sync screen", () => {
   const setting = suiteSetting();
+  let view;
   const driver = () => setting.app.driver;
-  const screenName = async () =>
-    (await driver().findElements(By.css("main section[aria-label]")))[0]?.getAttribute("aria-label");
   const shows = async (text) =>
     (await driver().findElements(By.xpath(`//main//*[normalize-space(text())='${text}']`))).length > 0;
   const connectionChip = async () =>
@@ -76,7 +76,7 @@ describe("device sync screen", () => {
 
   async function open(link, name) {
     await (await driver().findElement(By.xpath(`//nav//a[normalize-space(.)='${link}']`))).click();
-    await waitFor(async () => (await screenName()) === name, { what: `the screen "${name}"` });
+    await waitFor(async () => (await view.screen()) === name, { what: `the screen "${name}"` });
   }
 
   async function syncReply(body) {
@@ -92,12 +92,10 @@ describe("device sync screen", () => {
       items: [DESK_LOGIN, DESK_CARD],
     });
     setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-    const field = await waitFor(() => driver().findElement(By.css("input[placeholder='Master Password']")), {
-      what: "the account screen",
-    });
-    await field.sendKeys(PASSWORD);
-    await (await driver().findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
-    await waitFor(async () => (await screenName()) === "Vault", { what: "the vault" });
+    view = page(setting.app);
+    await view.type("Master Password", PASSWORD);
+    await view.press("Unlock");
+    await waitFor(async () => (await view.screen()) === "Vault", { what: "the vault" });
     await waitFor(() => setting.app.output.stdout.includes("Sync server listening on 0.0.0.0:8080\n"), {
       what: "the sync service",
     });
@@ -123,7 +121,7 @@ describe("device sync screen", () => {
   });
 
   it("ignores a post without an item list", async () => {
-    if ((await screenName()) !== "Device Sync") await open("Device Sync", "Device Sync");
+    if ((await view.screen()) !== "Device Sync") await open("Device Sync", "Device Sync");
     const reply = await syncReply({ items: { broken: true } });
     assert.deepEqual(reply.desktop_items, [DESK_LOGIN, DESK_CARD]);
     await sleep(500);
@@ -155,8 +153,13 @@ describe("device sync screen", () => {
     assert.deepEqual(reply, MERGED);
   });
 
+  it("hides the card the phone deleted from the wallet", async () => {
+    await open("Digital Wallet", "Digital Wallet");
+    assert.match(await (await view.find("main section")).getText(), /No cards yet\./);
+  });
+
   it("offers nothing once the screen is left, and merges nothing", async () => {
-    await open("Vault", "Vault");
+    assert.notEqual(await view.screen(), "Device Sync");
     const later = { ...PHONE_LOGIN, id: "5e1d2c3b-4a59-4687-9a0b-1c2d3e4f5a04", name: "Too late" };
     await waitFor(async () => (await syncReply({ items: [later] })).desktop_items.length === 0, {
       what: "an empty reply",
