@@ -193,6 +193,15 @@ describe("auto-lock", () => {
     expect(vaultStore.getState().items).toEqual([ITEM]);
   });
 
+  it("stops offering the vault to the network when it locks on the sync screen", async () => {
+    localStorage.setItem("autoLockTime", "1");
+    await startUnlocked("/sync");
+    await waitFor(() => expect(host.seeded).toEqual([[ITEM]]));
+    await advance(60_000);
+    expect(locked()).toBe(true);
+    await waitFor(() => expect(host.seeded.at(-1)).toEqual([]));
+  });
+
   it("locks after five minutes without a preference, and never with never", async () => {
     await startUnlocked("/vault");
     await advance(5 * 60_000 - 2_000);

@@ -2,6 +2,7 @@
 // Everything listens on 127.0.0.1 only.
 import { spawn, execFile } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { request } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -267,6 +268,22 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       return exited;
     },
   };
+}
+
+/** A POST to the app's sync service on loopback, as the phone sends it; resolves {status, text}. */
+export function post(path, body, type = "application/json") {
+  return new Promise((resolve, reject) => {
+    const req = request(
+      { host: "127.0.0.1", port: 8080, path, method: "POST", headers: { "content-type": type } },
+      (res) => {
+        let text = "";
+        res.on("data", (chunk) => (text += chunk));
+        res.on("end", () => resolve({ status: res.statusCode, text }));
+      },
+    );
+    req.on("error", reject);
+    req.end(body);
+  });
 }
 
 export function x11(display, command, args) {

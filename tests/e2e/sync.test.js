@@ -1,24 +1,8 @@
 // The sync service with the app running: what the phone posts reaches the page once, the reply
 // carries what the page seeded, and a reload stops offering the old vault.
 import assert from "node:assert/strict";
-import { request } from "node:http";
 import { before, describe, it } from "node:test";
-import { runningAppSuite, waitFor } from "./harness.js";
-
-function post(path, body, type = "application/json") {
-  return new Promise((resolve, reject) => {
-    const req = request(
-      { host: "127.0.0.1", port: 8080, path, method: "POST", headers: { "content-type": type } },
-      (res) => {
-        let text = "";
-        res.on("data", (chunk) => (text += chunk));
-        res.on("end", () => resolve({ status: res.statusCode, text }));
-      },
-    );
-    req.on("error", reject);
-    req.end(body);
-  });
-}
+import { post, runningAppSuite, waitFor } from "./harness.js";
 
 describe("sync service in the running app", () => {
   const setting = runningAppSuite();

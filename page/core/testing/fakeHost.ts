@@ -1,7 +1,11 @@
 import type { HostEvent, LockwellBridge } from "../bridge";
 
 // An in-memory stand-in for the host behind `window.__lockwell`, for page tests: the store service
-// for one store (handle 1) and event delivery, with hooks to fail or hold chosen commands.
+// for one store (handle 1), the two sync commands and event delivery, with hooks to fail, hold or
+// answer chosen commands.
+
+/** What the fake's `get_sync_connection_string` answers unless told otherwise. */
+export const FAKE_CONNECTION_STRING = "http://192.0.2.2:8080";
 
 export interface FakeHost {
   /** The store's in-memory map. */
@@ -12,12 +16,18 @@ export interface FakeHost {
   readonly calls: { cmd: string; args: Record<string, unknown> }[];
   /** Commands that reject with the given error value instead of running. */
   readonly failures: Map<string, unknown>;
+  /** Every vault `seed_desktop_vault` was given, in order. */
+  readonly seeded: unknown[];
+  /** Answers that replace or add commands, by name. */
+  readonly answers: Map<string, (args: Record<string, unknown>) => unknown>;
   /** The most calls that were ever awaiting their answer at the same time. */
   readonly maxInFlight: number;
   /** Calls of this command wait (before they run) until the returned function is called. */
   hold(cmd: string): () => void;
   /** Delivers an event to every current listener of that name. */
   emit(event: string, payload: unknown): void;
+  /** How many listeners of that name there are now. */
+  listenerCount(event: string): number;
 }
 
 const STORE_RID = 1;
@@ -25,9 +35,11 @@ const STORE_RID = 1;
 export function installFakeHost(): FakeHost {
   const entries = new Map<string, unknown>();
   const failures = new Map<string, unknown>();
+  const answers: FakeHost["answers"] = new Map();
   const holds = new Map<string, Promise<void>>();
   const listeners = new Map<number, { event: string; handler: (event: HostEvent<unknown>) => void }>();
   const calls: FakeHost["calls"] = [];
+  const seeded: unknown[] = [];
   let saved: Record<string, unknown> | null = null;
   let inFlight = 0;
   let maxInFlight = 0;
@@ -58,6 +70,11 @@ export function installFakeHost(): FakeHost {
       entries.clear();
       return null;
     },
+    get_sync_connection_string: () => FAKE_CONNECTION_STRING,
+    seed_desktop_vault: ({ vault }) => {
+      seeded.push(vault);
+      return null;
+    },
   };
 
   const bridge: LockwellBridge = {
@@ -69,7 +86,7 @@ export function installFakeHost(): FakeHost {
         // Answers always come later, as they do over the real bridge.
         await (holds.get(cmd) ?? Promise.resolve());
         if (failures.has(cmd)) throw failures.get(cmd);
-        const command = commands[cmd];
+        const command = answers.get(cmd) ?? commands[cmd];
         if (!command) throw `Command ${cmd} not found`;
         return command(args);
       } finally {
@@ -90,6 +107,8 @@ export function installFakeHost(): FakeHost {
   return {
     entries,
     failures,
+    seeded,
+    answers,
     calls,
     get saved() {
       return saved;
@@ -114,6 +133,9 @@ export function installFakeHost(): FakeHost {
       for (const [id, listener] of listeners) {
         if (listener.event === event) listener.handler({ event, id, payload });
       }
+    },
+    listenerCount(event) {
+      return [...listeners.values()].filter((listener) => listener.event === event).length;
     },
   };
 }

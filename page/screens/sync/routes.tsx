@@ -1,6 +1,4 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { SyncScreen } from "./SyncScreen";
 
-export const syncRoutes: ScreenRoute[] = [
-  { path: "/sync", element: <ScreenPlaceholder name="Device Sync" /> },
-];
+export const syncRoutes: ScreenRoute[] = [{ path: "/sync", element: <SyncScreen /> }];

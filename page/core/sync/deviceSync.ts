@@ -1,0 +1,72 @@
+import { invoke, listen, unlisten } from "../bridge";
+import type { VaultItem } from "../vaultItem";
+import { vaultStore } from "../vaultStore";
+import { isVaultItem, mergeVaultItems } from "./mergeVaultItems";
+
+// The sync screen's dealings with the host. None of the console lines here may carry the vault,
+// the payload or any item: counts and the host's error texts only.
+
+const SYNC_EVENT = "vault-sync-received";
+
+/** The sync service's address on the local network, or null when the host finds none. */
+export async function requestConnectionString(): Promise<string | null> {
+  try {
+    return await invoke<string>("get_sync_connection_string");
+  } catch (error) {
+    console.error("Failed to get the sync connection string:", error);
+    return null;
+  }
+}
+
+/** Hands the host the vault it answers the phone with; the outcome goes to the console only. */
+export function seedHost(items: readonly VaultItem[]): void {
+  console.info(`Handing ${items.length} vault items to the sync service`);
+  invoke("seed_desktop_vault", { vault: items }).then(
+    () => console.info("The sync service now holds the desktop vault"),
+    (error: unknown) => console.error("Failed to hand the vault to the sync service:", error),
+  );
+}
+
+/** Stops offering the vault to the local network: the host answers the phone with an empty list. */
+export function withdrawFromHost(): void {
+  seedHost([]);
+}
+
+/** The item list of a posted payload, or null when it has none. */
+function postedItems(payload: unknown): unknown[] | null {
+  if (typeof payload !== "object" || payload === null || !("items" in payload)) return null;
+  return Array.isArray(payload.items) ? payload.items : null;
+}
+
+/**
+ * Merges a vault the phone posted into the vault as it is at this moment and stores the result.
+ * Gives false, and changes nothing, when the payload carries no item list or the vault is locked.
+ */
+export function mergePostedVault(payload: unknown): boolean {
+  console.log("Got data from mobile!");
+  const incoming = postedItems(payload);
+  const { items, masterKey, setItems } = vaultStore.getState();
+  if (incoming === null || masterKey === null) return false;
+  const skipped = incoming.filter((item) => !isVaultItem(item)).length;
+  if (skipped > 0) console.warn(`Skipped ${skipped} synced entries that are not vault items`);
+  setItems(mergeVaultItems(items, incoming));
+  return true;
+}
+
+/**
+ * Merges every vault the phone posts until the returned function is called, calling `onMerged`
+ * after each merge. One subscription serves the whole time, so no post falls into a gap between
+ * two; ending it also covers a subscription the host has not confirmed yet.
+ */
+export function mergePostedVaults(onMerged: () => void): () => void {
+  let ended = false;
+  const subscribed = listen<unknown>(SYNC_EVENT, ({ payload }) => {
+    if (!ended && mergePostedVault(payload)) onMerged();
+  });
+  subscribed.catch((error: unknown) => console.error("Failed to listen for synced vaults:", error));
+  return () => {
+    ended = true;
+    // A failed listen was logged above; after a failed unlisten `ended` keeps the handler silent.
+    subscribed.then((id) => unlisten(SYNC_EVENT, id)).catch(() => {});
+  };
+}
