@@ -34,7 +34,10 @@ constexpr std::string_view script_template = R"JS((() => {
     return invoke("plugin:event|unlisten", { event, eventId: id });
   };
 
-  const deliver = (event, ids, payload) => {
+  // The payload arrives as JSON text: parsed, a "__proto__" member stays an own property, where
+  // an object literal would have set the prototype.
+  const deliver = (event, ids, payloadText) => {
+    const payload = JSON.parse(payloadText);
     for (const id of ids) {
       const handler = handlers.get(id);
       if (handler) {
@@ -92,8 +95,11 @@ std::string injected_script(std::string_view run_key) {
 std::string event_delivery_script(std::string_view event, const std::vector<std::uint64_t>& ids,
                                   const boost::json::value& payload) {
   boost::json::array id_list(ids.begin(), ids.end());
+  // A JSON string is a valid script string literal, so the payload crosses as text, never as code.
+  const auto payload_text = boost::json::serialize(payload);
   return "window.__lockwell.deliver(" + boost::json::serialize(boost::json::string_view(event)) + "," +
-         boost::json::serialize(id_list) + "," + boost::json::serialize(payload) + ");";
+         boost::json::serialize(id_list) + "," + boost::json::serialize(boost::json::string_view(payload_text)) +
+         ");";
 }
 
 std::string reply_text(const boost::json::value& result) {
