@@ -138,7 +138,9 @@ void StoreCommands::load(std::string_view command, const boost::json::object& ar
     }
   }
   stores_.load(*path, std::move(defaults),
-               [reply = std::move(reply)](StoreRegistry::Handle rid) { reply(json(rid)); });
+               [reply = std::move(reply), command = std::string(command)](Result<StoreRegistry::Handle> rid) {
+                 reply(rid ? Result<json>(json(*rid)) : args::invalid("path", command, rid.error()));
+               });
 }
 
 void StoreCommands::get_store(std::string_view command, const boost::json::object& args, Reply reply) {
