@@ -114,9 +114,11 @@ int run(int argc, char** argv) {
 
   shell.run();
   // Saves the page issued before the window closed still reach the disk; then the workers stop,
-  // since they may hold references into this frame.
+  // since they may hold references into this frame. What they left for the main thread (replies
+  // and events for the closed page, which the web view drops) runs before this frame goes.
   stores.settle(std::chrono::seconds(5));
   pool.stop();
+  gtk::run_pending_main_tasks();
   return 0;
 }
 
