@@ -1,5 +1,7 @@
 // Process entry: builds the host in start-up order, runs the window, maps start-up failures to
 // exit status 101. Writes nothing to standard output itself.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -20,6 +22,7 @@
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/network_tables.hpp"
+#include "host/private_dir.hpp"
 #include "host/store/store_registry.hpp"
 #include "host/sync/shared_vault.hpp"
 #include "host/sync/sync_commands.hpp"
@@ -46,6 +49,11 @@ int run(int argc, char** argv) {
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();
   if (!data_dir) throw gtk::StartupError(data_dir.error());
+  // The data folder holds the vault, and the web view keeps its storage and caches beside it with
+  // whatever mode the process creates files: everything made from here on is the user's alone.
+  ::umask(077);
+  if (auto made = make_private_data_dir(*data_dir); !made)
+    throw gtk::StartupError("cannot prepare the data folder " + data_dir->string() + ": " + made.error());
 
   WorkerPool pool;
   sync::SharedVault shared_vault;

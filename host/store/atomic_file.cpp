@@ -4,35 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "host/os_error.hpp"
+#include "host/private_dir.hpp"
 
 namespace lockwell {
 
 namespace {
-
-Error os_error(int error = errno) { return fail(os_error_text(error)); }
-
-// Only folders made here get 0700; folders that already exist keep their mode.
-Status make_private_dirs(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    // An existing ancestor may refuse mkdir with EACCES; only a missing folder is a failure.
-    const int error = errno;
-    struct stat info {};
-    if (::stat(partial.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return os_error(error);
-  }
-  if (dir.empty()) return ok_status();
-  // The last part may be an existing file, which mkdir reports only as EEXIST.
-  struct stat info {};
-  if (::stat(dir.c_str(), &info) != 0) return os_error();
-  if (!S_ISDIR(info.st_mode)) return os_error(ENOTDIR);
-  return ok_status();
-}
 
 class FileDescriptor {
  public:
@@ -92,10 +72,6 @@ Status write_temp_and_rename(const std::filesystem::path& path, const std::files
 }
 
 }  // namespace
-
-std::string os_error_text(int error) {
-  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
 
 Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   const auto dir = path.parent_path();
