@@ -57,7 +57,10 @@ int run(int argc, char** argv) {
 
   WorkerPool pool;
   sync::SharedVault shared_vault;
-  StoreRegistry stores(pool, *data_dir);
+  StoreRegistry stores(pool, *data_dir, [](const std::filesystem::path& backup) {
+    std::cerr << "lockwell-desktop: the store file could not be read; its bytes are kept in "
+              << backup.string() << std::endl;
+  });
   gtk::GioUriLauncher launcher;
   const auto network_tables = platform::make_network_tables();
   HostCommands host_commands;

@@ -15,7 +15,7 @@ using json = boost::json::value;
 
 // Operations on a whole store: only `rid`.
 using WholeStoreOp = Result<json> (*)(Store&);
-constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 8> whole_store_ops{{
+constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 9> whole_store_ops{{
     {"save",
      [](Store& store) -> Result<json> {
        auto saved = store.save();
@@ -41,6 +41,8 @@ constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 8> whole_store_o
     {"values", [](Store& store) -> Result<json> { return json(store.values()); }},
     {"entries", [](Store& store) -> Result<json> { return json(store.entries()); }},
     {"length", [](Store& store) -> Result<json> { return json(store.length()); }},
+    // Whether the file could not be read at load and is still to be kept by the next save.
+    {"unreadable_file", [](Store& store) -> Result<json> { return json(store.holds_unreadable_file()); }},
 }};
 
 // Operations on one key: `rid` and `key`.

@@ -8,8 +8,8 @@
 
 namespace lockwell {
 
-StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir)
-    : pool_(pool), data_dir_(std::move(data_dir)) {}
+StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept)
+    : pool_(pool), data_dir_(std::move(data_dir)), kept_(std::move(kept)) {}
 
 // Lexical only: "./a" and "a" are one store, but nothing on disk is touched to decide it.
 std::optional<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
@@ -38,7 +38,7 @@ void StoreRegistry::load(std::string_view path, boost::json::object defaults,
     } else {
       rid = ++last_handle_;
       auto strand = strands_.try_emplace(*resolved, pool_.make_strand()).first->second;
-      entry = std::make_shared<Entry>(*resolved, std::move(defaults), std::move(strand));
+      entry = std::make_shared<Entry>(*resolved, std::move(defaults), kept_, std::move(strand));
       by_handle_.emplace(rid, entry);
       by_path_.emplace(std::move(*resolved), rid);
       opened = true;

@@ -29,8 +29,8 @@ class StoreRegistry {
   using Operation = std::function<Result<boost::json::value>(Store&)>;
   using Answer = std::function<void(Result<boost::json::value>)>;
 
-  // Store paths are taken under `data_dir`.
-  StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir);
+  // Store paths are taken under `data_dir`; `kept` hears of every unreadable file a save kept.
+  StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept = {});
 
   // Opens the store of `path` and answers its handle. A path that is already open answers the
   // handle it has, and `defaults` are ignored. A path that is not a store path (see resolve) is
@@ -56,14 +56,16 @@ class StoreRegistry {
  private:
   using Strand = boost::asio::strand<boost::asio::thread_pool::executor_type>;
   struct Entry {
-    Entry(std::filesystem::path path, boost::json::object defaults, Strand file_strand)
-        : store(std::move(path), std::move(defaults)), strand(std::move(file_strand)) {}
+    Entry(std::filesystem::path path, boost::json::object defaults, Store::KeptNotice kept,
+          Strand file_strand)
+        : store(std::move(path), std::move(defaults), std::move(kept)), strand(std::move(file_strand)) {}
     Store store;
     Strand strand;
   };
 
   WorkerPool& pool_;
   const std::filesystem::path data_dir_;
+  const Store::KeptNotice kept_;
   mutable std::mutex mutex_;
   Handle last_handle_ = 0;
   std::map<Handle, std::shared_ptr<Entry>> by_handle_;

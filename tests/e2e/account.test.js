@@ -5,36 +5,11 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
+import { accountPage as page, createVaultThroughForm } from "./accountPage.js";
 import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
-
-/** What the page shows, asked through WebDriver. */
-function page(app) {
-  const { driver } = app;
-  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
-  const button = async (text) =>
-    (await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}']`)))[0] ?? null;
-  return {
-    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
-    button,
-    async press(text) {
-      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
-      await found.click();
-    },
-    async type(placeholder, text) {
-      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
-      await input.clear();
-      await input.sendKeys(text);
-    },
-    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
-    unlocked: async () => (await find("nav")) !== null,
-    path: () => driver.executeScript("return location.pathname"),
-    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
-    general: async () => (await find("[role=alert]"))?.getText(),
-  };
-}
 
 function storeFile(dataHome) {
   return readFileSync(path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat"), "utf8");
@@ -62,12 +37,7 @@ describe("account screen and frame", () => {
   it("creates a vault, and after closing and starting again offers Unlock with the e-mail filled in", async () => {
     let view = await start();
     assert.equal(await view.mode(), "Create Vault");
-    await view.type("Full Name", "Ana Example");
-    await view.type("Email Address", EMAIL);
-    await view.type("Master Password", PASSWORD);
-    await view.type("Confirm Password", PASSWORD);
-    await view.press("Initialize Vault");
-    await waitFor(async () => (await view.screen()) === "Vault", { what: "the vault list" });
+    await createVaultThroughForm(view, { email: EMAIL, password: PASSWORD });
     assert.equal(await view.path(), "/vault");
 
     const stored = JSON.parse(storeFile(setting.data.dir));

@@ -10,6 +10,8 @@ export interface FakeHost {
   readonly saved: Record<string, unknown> | null;
   /** Every command call, in the order the page issued them. */
   readonly calls: { cmd: string; args: Record<string, unknown> }[];
+  /** What the store reports about its file: true when it was there but could not be read. */
+  unreadableFile: boolean;
   /** Commands that reject with the given error value instead of running. */
   readonly failures: Map<string, unknown>;
   /** The most calls that were ever awaiting their answer at the same time. */
@@ -29,6 +31,7 @@ export function installFakeHost(): FakeHost {
   const listeners = new Map<number, { event: string; handler: (event: HostEvent<unknown>) => void }>();
   const calls: FakeHost["calls"] = [];
   let saved: Record<string, unknown> | null = null;
+  let unreadableFile = false;
   let inFlight = 0;
   let maxInFlight = 0;
   let nextListener = 1;
@@ -51,7 +54,12 @@ export function installFakeHost(): FakeHost {
     "plugin:store|save": (args) => {
       entryKey(args);
       saved = structuredClone(Object.fromEntries(entries));
+      unreadableFile = false;
       return null;
+    },
+    "plugin:store|unreadable_file": (args) => {
+      entryKey(args);
+      return unreadableFile;
     },
     "plugin:store|clear": (args) => {
       entryKey(args);
@@ -96,6 +104,12 @@ export function installFakeHost(): FakeHost {
     },
     get maxInFlight() {
       return maxInFlight;
+    },
+    get unreadableFile() {
+      return unreadableFile;
+    },
+    set unreadableFile(value) {
+      unreadableFile = value;
     },
     hold(cmd) {
       let release = () => {};

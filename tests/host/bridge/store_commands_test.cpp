@@ -126,6 +126,7 @@ TEST_F(StoreCommandsTest, EachOperationAnswersInItsShape) {
       {"values", "", R"([1,"on disk",null,{"deep":[1,"ü"]}])"},
       {"entries", "", R"([["d",1],["saved","on disk"],["n",null],["obj",{"deep":[1,"ü"]}]])"},
       {"length", "", "4"},
+      {"unreadable_file", "", "false"},
       {"delete", R"("key":"n")", "true"},
       {"delete", R"("key":"n")", "false"},
       {"save", "", "null"},

@@ -146,9 +146,9 @@ TEST_F(StoreRegistryTest, CallsRunInTheOrderTheyWereIssued) {
         if (round % 10 != 9) continue;
         stores.run(rid, save, [&, key, round](Result<value> saved) {
           // Runs on the store's strand, before the thread's next set.
-          const auto file = lockwell::read_store_file(path);
+          const auto file = lockwell::read_store_file(path).map;
           std::lock_guard lock(seen_mutex);
-          const auto* stored = file ? file->if_contains(key) : nullptr;
+          const auto* stored = file.if_contains(key);
           if (!saved->is_null() || !stored || *stored != value(round)) {
             save_mismatches.push_back(key + " after round " + std::to_string(round));
           }
@@ -184,7 +184,7 @@ TEST_F(StoreRegistryTest, SettleWaitsForEverythingIssuedBeforeIt) {
         [](Result<value>) {});
   stores.settle(std::chrono::seconds(10));
   EXPECT_EQ(ran, 50);
-  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat")->at("n"), 49);
+  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat").map.at("n"), 49);
 }
 
 // The page may release its handle while a save is still queued; opening the file again must read
@@ -222,7 +222,7 @@ TEST_F(StoreRegistryTest, SettleWaitsForTheQueuedSavesOfClosedHandles) {
       [](Result<value>) {});
   ASSERT_TRUE(stores.close(rid));
   stores.settle(std::chrono::seconds(10));
-  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat")->at("k"), 1);
+  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat").map.at("k"), 1);
 }
 
 TEST_F(StoreRegistryTest, AClosedHandleIsForgottenAndTheFileOpensAnew) {

@@ -1,0 +1,81 @@
+#include "host/store/damaged_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "host/os_error.hpp"
+
+namespace lockwell {
+
+namespace {
+
+std::string utc_stamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[sizeof "20250611T093000Z"];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// For file systems without hard links: the same bytes, written to a new file.
+Status copy_bytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return os_error();
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return os_error(error);
+  }
+  int error = 0;
+  char chunk[64 * 1024];
+  for (ssize_t got; error == 0 && (got = ::read(in, chunk, sizeof chunk)) != 0;) {
+    if (got < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    for (ssize_t put = 0; error == 0 && put < got;) {
+      const auto wrote = ::write(out, chunk + put, static_cast<std::size_t>(got - put));
+      if (wrote >= 0)
+        put += wrote;
+      else if (errno != EINTR)
+        error = errno;
+    }
+  }
+  if (error == 0 && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && error == 0) error = errno;
+  ::close(in);
+  if (error == 0) return ok_status();
+  ::unlink(to.c_str());
+  return os_error(error);
+}
+
+}  // namespace
+
+Result<std::optional<std::filesystem::path>> keep_damaged_file(const std::filesystem::path& path,
+                                                               std::chrono::system_clock::time_point now) {
+  const auto base = path.filename().string() + ".damaged-" + utc_stamp(now);
+  for (int attempt = 1;; ++attempt) {
+    const auto backup = path.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+    // A second name for the same bytes: nothing is read, so even a file this user cannot read is
+    // kept, and the old name keeps its content until the save's rename replaces it.
+    if (::link(path.c_str(), backup.c_str()) == 0) {
+      // The shared inode is about to lose its old name; a mode this user cannot set stays as it is.
+      (void)::chmod(backup.c_str(), 0600);
+      return std::optional(backup);
+    }
+    const int error = errno;
+    if (error == EEXIST) continue;
+    if (error == ENOENT) return std::optional<std::filesystem::path>();
+    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return os_error(error);
+    if (auto copied = copy_bytes(path, backup); !copied) return Error{copied.error()};
+    return std::optional(backup);
+  }
+}
+
+}  // namespace lockwell
