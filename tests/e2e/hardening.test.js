@@ -1,12 +1,13 @@
 // What keeps the vault file safe around the app: a private data folder, a damaged file kept as a
 // backup, and one running copy per data folder.
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
 import { createDecipheriv, createHash, pbkdf2Sync } from "node:crypto";
 import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { accountPage, createVaultThroughForm } from "./accountPage.js";
-import { launchApp, suiteSetting, waitFor } from "./harness.js";
+import { binary, launchApp, suiteSetting, waitFor } from "./harness.js";
 
 const IDENTIFIER = "app.lockwell.desktop";
 const STORE_NAME = "lockwell_secure.dat";
@@ -123,5 +124,52 @@ describe("a damaged vault file", () => {
       "LOCKWELL_OK",
     );
     assert.deepEqual(JSON.parse(decryptWithPassword(kept.vault_data, "old password 1", kept.vault_salt)), []);
+  });
+});
+
+describe("a second start", () => {
+  const setting = suiteSetting();
+
+  it("raises the running window and leaves, so the first copy's changes survive", async () => {
+    const app = (setting.app = await launchApp({
+      display: setting.screen.display,
+      dataHome: setting.data.dir,
+    }));
+    const file = path.join(setting.data.dir, IDENTIFIER, STORE_NAME);
+    const rid = await openStore(app);
+    await app.invoke("plugin:store|set", { rid, key: "before", value: "first copy" });
+    assert.deepEqual(await app.invoke("plugin:store|save", { rid }), { ok: null });
+    const saved = readFileSync(file);
+    await app.invoke("plugin:window|minimize", { label: "main" });
+    await waitFor(async () => (await app.invoke("plugin:window|is_minimized")).ok === true, {
+      what: "minimized",
+    });
+
+    const second = spawn(binary, [], {
+      env: { ...process.env, DISPLAY: setting.screen.display, XDG_DATA_HOME: setting.data.dir },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let secondOutput = "";
+    second.stdout.on("data", (chunk) => (secondOutput += chunk));
+    second.stderr.on("data", (chunk) => (secondOutput += chunk));
+    const status = await new Promise((resolve) =>
+      second.on("exit", (code, signal) => resolve(code ?? signal)),
+    );
+    assert.equal(status, 0, secondOutput);
+    assert.equal(secondOutput, "", "no listening line: the port was not touched");
+    assert.deepEqual(readFileSync(file), saved, "the store file was not touched");
+
+    await waitFor(async () => (await app.invoke("plugin:window|is_minimized")).ok === false, {
+      what: "shown",
+    });
+    const id = await app.windowId();
+    await waitFor(async () => (await app.xdotool("getactivewindow")).stdout.trim() === id, { what: "focus" });
+    const windows = (await app.xdotool("search", "--onlyvisible", "--name", "^lockwell-desktop$")).stdout;
+    assert.equal(windows.trim().split("\n").length, 1);
+
+    await app.invoke("plugin:store|set", { rid, key: "after", value: "still the first copy" });
+    assert.deepEqual(await app.invoke("plugin:store|save", { rid }), { ok: null });
+    const stored = JSON.parse(readFileSync(file, "utf8"));
+    assert.deepEqual(stored, { before: "first copy", after: "still the first copy" });
   });
 });
