@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/file_io.hpp"
 #include "host/os_error.hpp"
 
 namespace lockwell {
@@ -74,21 +75,6 @@ class PresentListener : public std::enable_shared_from_this<PresentListener> {
   std::function<void(std::string)> present_;
 };
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 Status try_present(const std::filesystem::path& socket_path, std::string_view startup_id) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -96,7 +82,7 @@ Status try_present(const std::filesystem::path& socket_path, std::string_view st
   if (name.size() >= sizeof address.sun_path) return os_error(ENAMETOOLONG);
   std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
 
-  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) return os_error();
   // A copy that hangs must not keep this start waiting.
   const timeval limit{2, 0};
@@ -105,7 +91,7 @@ Status try_present(const std::filesystem::path& socket_path, std::string_view st
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     return os_error();
 
-  const std::string request = std::string(startup_id_of(startup_id)) + "\n";
+  const std::string request = startup_id_of(startup_id) + "\n";
   if (::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
     return os_error();
   char answer[presented.size()];
@@ -118,7 +104,7 @@ Status try_present(const std::filesystem::path& socket_path, std::string_view st
 
 Result<std::optional<SingleInstance>> SingleInstance::claim(const std::filesystem::path& data_dir) {
   const auto lock_path = data_dir / lock_name;
-  Fd fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  FileDescriptor fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) return os_error();
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return std::optional<SingleInstance>();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/file_io.hpp"
 #include "host/os_error.hpp"
 
 namespace lockwell {
@@ -24,35 +25,17 @@ std::string utc_stamp(std::chrono::system_clock::time_point now) {
 
 // For file systems without hard links: the same bytes, written to a new file.
 Status copy_bytes(const std::filesystem::path& from, const std::filesystem::path& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (in < 0) return os_error();
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return os_error(error);
-  }
-  int error = 0;
-  char chunk[64 * 1024];
-  for (ssize_t got; error == 0 && (got = ::read(in, chunk, sizeof chunk)) != 0;) {
-    if (got < 0) {
-      if (errno != EINTR) error = errno;
-      continue;
-    }
-    for (ssize_t put = 0; error == 0 && put < got;) {
-      const auto wrote = ::write(out, chunk + put, static_cast<std::size_t>(got - put));
-      if (wrote >= 0)
-        put += wrote;
-      else if (errno != EINTR)
-        error = errno;
-    }
-  }
-  if (error == 0 && ::fsync(out) != 0) error = errno;
-  if (::close(out) != 0 && error == 0) error = errno;
-  ::close(in);
-  if (error == 0) return ok_status();
-  ::unlink(to.c_str());
-  return os_error(error);
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (in.get() < 0) return os_error();
+  const auto bytes = read_to_end(in.get());
+  if (!bytes) return Error{bytes.error()};
+  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (out.get() < 0) return os_error();
+  auto written = write_all(out.get(), *bytes);
+  if (written && ::fsync(out.get()) != 0) written = os_error();
+  if (written && !out.close()) written = os_error();
+  if (!written) ::unlink(to.c_str());
+  return written;
 }
 
 }  // namespace

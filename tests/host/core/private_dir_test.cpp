@@ -9,14 +9,9 @@
 
 namespace {
 
+using lockwell::testing::mode_of;
 using lockwell::testing::PrintTo;
 using lockwell::testing::TempDir;
-
-mode_t mode_of(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
 
 struct DataDirCase {
   const char* name;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,9 +98,7 @@ TEST_P(StoreLoad, TheFirstSaveKeepsAnUnreadableFileAsABackup) {
   EXPECT_THAT(kept[0].filename().string(),
               testing::MatchesRegex(R"(lockwell_secure\.dat\.damaged-20[0-9]{6}T[0-9]{6}Z)"));
   EXPECT_EQ(read_bytes(kept[0]), *GetParam().file);
-  struct stat info {};
-  ASSERT_EQ(::stat(kept[0].c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600U);
+  EXPECT_EQ(lockwell::testing::mode_of(kept[0]), 0600U);
   EXPECT_EQ(notices, kept);
 }
 
