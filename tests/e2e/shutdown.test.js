@@ -6,9 +6,15 @@ import { readFileSync } from "node:fs";
 import { request } from "node:http";
 import path from "node:path";
 import { describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
 import { launchApp, suiteSetting, waitFor } from "./harness.js";
 
 const SANITIZER_REPORT = /AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer/;
+
+// Read by the sanitizer build only; the app inherits this process's environment.
+process.env.LSAN_OPTIONS ??= `suppressions=${fileURLToPath(
+  new URL("./lsan-system-libraries.supp", import.meta.url),
+)}:print_suppressions=0`;
 
 function postSync(body) {
   return new Promise((resolve) => {
