@@ -5,8 +5,8 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
-import { accountPage as page, createVaultThroughForm } from "./accountPage.js";
 import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
+import { page } from "./pageView.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
@@ -37,7 +37,12 @@ describe("account screen and frame", () => {
   it("creates a vault, and after closing and starting again offers Unlock with the e-mail filled in", async () => {
     let view = await start();
     assert.equal(await view.mode(), "Create Vault");
-    await createVaultThroughForm(view, { email: EMAIL, password: PASSWORD });
+    await view.type("Full Name", "Ana Example");
+    await view.type("Email Address", EMAIL);
+    await view.type("Master Password", PASSWORD);
+    await view.type("Confirm Password", PASSWORD);
+    await view.press("Initialize Vault");
+    await waitFor(async () => (await view.screen()) === "Vault", { what: "the vault list" });
     assert.equal(await view.path(), "/vault");
 
     const stored = JSON.parse(storeFile(setting.data.dir));

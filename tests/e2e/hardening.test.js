@@ -2,12 +2,12 @@
 // backup, and one running copy per data folder.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { createDecipheriv, createHash, pbkdf2Sync } from "node:crypto";
 import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
-import { accountPage, createVaultThroughForm } from "./accountPage.js";
 import { binary, launchApp, suiteSetting, waitFor } from "./harness.js";
+import { page } from "./pageView.js";
+import { openVault, writeVaultFile } from "./vaultFile.js";
 
 const IDENTIFIER = "app.lockwell.desktop";
 const STORE_NAME = "lockwell_secure.dat";
@@ -58,52 +58,30 @@ describe("data folder", () => {
   });
 });
 
-/**
- * Opens a cipher text of the vault format by hand: the master key is PBKDF2-SHA-256 of the
- * password over the salt text, and it is the passphrase of OpenSSL's salted AES-256-CBC.
- */
-function decryptWithPassword(cipherText, password, vaultSalt) {
-  const masterKey = pbkdf2Sync(password, vaultSalt, 5000, 32, "sha256").toString("hex");
-  const raw = Buffer.from(cipherText, "base64");
-  assert.equal(raw.subarray(0, 8).toString(), "Salted__");
-  const salt = raw.subarray(8, 16);
-  let derived = Buffer.alloc(0);
-  for (let block = Buffer.alloc(0); derived.length < 48;) {
-    block = createHash("md5")
-      .update(Buffer.concat([block, Buffer.from(masterKey), salt]))
-      .digest();
-    derived = Buffer.concat([derived, block]);
-  }
-  const decipher = createDecipheriv("aes-256-cbc", derived.subarray(0, 32), derived.subarray(32, 48));
-  return Buffer.concat([decipher.update(raw.subarray(16)), decipher.final()]).toString("utf8");
-}
-
-async function closeWindow(app) {
-  app.invoke("plugin:window|close", { label: "main" }).catch(() => {});
-  assert.equal(await app.exited, 0);
-  await app.quit();
-}
-
 describe("a damaged vault file", () => {
   const setting = suiteSetting();
 
   it("is announced in Create mode and kept as a backup that still opens with the old password", async () => {
+    const item = { id: "a1", type: "password", name: "Mail", created_at: 1, updated_at: 1 };
+    writeVaultFile(setting.data.dir, { email: "ana@example.org", password: "old password 1", items: [item] });
     const file = path.join(setting.data.dir, IDENTIFIER, STORE_NAME);
-    const launch = () => launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-    let app = await launch();
-    await createVaultThroughForm(accountPage(app), { email: "ana@example.org", password: "old password 1" });
-    await closeWindow(app);
-
-    const original = readFileSync(file);
-    const damaged = Buffer.from(original);
+    const damaged = readFileSync(file);
     damaged[0] ^= 0x01; // "{" becomes "z": the file no longer parses
     writeFileSync(file, damaged);
 
-    app = setting.app = await launch();
-    const view = accountPage(app);
+    const app = (setting.app = await launchApp({
+      display: setting.screen.display,
+      dataHome: setting.data.dir,
+    }));
+    const view = page(app);
     await waitFor(async () => (await view.mode()) === "Create Vault", { what: "Create mode" });
     assert.equal(await view.general(), UNREADABLE_WARNING);
-    await createVaultThroughForm(view, { email: "ben@example.org", password: "new password 2" });
+    await view.type("Full Name", "Ben Example");
+    await view.type("Email Address", "ben@example.org");
+    await view.type("Master Password", "new password 2");
+    await view.type("Confirm Password", "new password 2");
+    await view.press("Initialize Vault");
+    await waitFor(async () => (await view.screen()) === "Vault", { what: "the vault list" });
 
     const backups = readdirSync(path.dirname(file)).filter((name) =>
       name.startsWith(`${STORE_NAME}.damaged-`),
@@ -118,12 +96,7 @@ describe("a damaged vault file", () => {
 
     const repaired = Buffer.from(damaged);
     repaired[0] ^= 0x01;
-    const kept = JSON.parse(repaired.toString("utf8"));
-    assert.equal(
-      decryptWithPassword(kept.vault_validation, "old password 1", kept.vault_salt),
-      "LOCKWELL_OK",
-    );
-    assert.deepEqual(JSON.parse(decryptWithPassword(kept.vault_data, "old password 1", kept.vault_salt)), []);
+    assert.deepEqual(openVault(JSON.parse(repaired.toString("utf8")), "old password 1"), [item]);
   });
 });
 
