@@ -7,7 +7,7 @@ namespace lockwell::config {
 
 namespace {
 
-constexpr std::array<std::string_view, 24> granted_calls = {
+constexpr std::array<std::string_view, 25> granted_calls = {
     "plugin:store|load",
     "plugin:store|get",
     "plugin:store|set",
@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, 24> granted_calls = {
     "plugin:store|reload",
     "plugin:store|reset",
     "plugin:store|get_store",
+    "plugin:store|unreadable_file",
     "plugin:event|listen",
     "plugin:event|unlisten",
     "plugin:event|emit",

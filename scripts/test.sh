@@ -19,7 +19,7 @@ cmake --build --preset test
 step "host tests"
 ctest --preset test
 
-step "host tests under AddressSanitizer and UBSan"
+step "host tests (and the app, for the shutdown suite) under AddressSanitizer and UBSan"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
@@ -30,6 +30,8 @@ npm test
 if compgen -G "tests/e2e/*.test.js" >/dev/null; then
   step "end-to-end tests"
   LOCKWELL_BINARY="$PWD/build/test/src/lockwell-desktop" npm run e2e
+  step "shutdown under AddressSanitizer and UBSan"
+  LOCKWELL_BINARY="$PWD/build/asan/src/lockwell-desktop" node --test tests/e2e/shutdown.test.js
 fi
 
 step "release package"

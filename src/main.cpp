@@ -1,6 +1,10 @@
 // Process entry: builds the host in start-up order, runs the window, maps start-up failures to
 // exit status 101. Writes nothing to standard output itself.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -22,6 +26,8 @@
 #include "host/platform/gtk/gtk_timer.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/network_tables.hpp"
+#include "host/private_dir.hpp"
+#include "host/single_instance.hpp"
 #include "host/store/store_registry.hpp"
 #include "host/sync/shared_vault.hpp"
 #include "host/sync/sync_commands.hpp"
@@ -48,10 +54,29 @@ int run(int argc, char** argv) {
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();
   if (!data_dir) throw gtk::StartupError(data_dir.error());
+  // The data folder holds the vault, and the web view keeps its storage and caches beside it with
+  // whatever mode the process creates files: everything made from here on is the user's alone.
+  ::umask(077);
+  if (auto made = make_private_data_dir(*data_dir); !made)
+    throw gtk::StartupError("cannot prepare the data folder " + data_dir->string() + ": " + made.error());
+  auto instance = SingleInstance::claim(*data_dir);
+  if (!instance) throw gtk::StartupError("cannot lock the data folder: " + instance.error());
+  if (!*instance) {
+    // Another copy runs on this data folder: it shows its window, and this one leaves without
+    // touching the store or the sync port.
+    const char* startup_id = std::getenv("DESKTOP_STARTUP_ID");
+    if (auto asked = ask_to_present(*data_dir, startup_id ? startup_id : "", std::chrono::seconds(5)); !asked)
+      std::cerr << "lockwell-desktop: already running for this data folder, which did not answer: "
+                << asked.error() << std::endl;
+    return 0;
+  }
 
   WorkerPool pool;
   sync::SharedVault shared_vault;
-  StoreRegistry stores(pool, *data_dir);
+  StoreRegistry stores(pool, *data_dir, [](const std::filesystem::path& backup) {
+    std::cerr << "lockwell-desktop: the store file could not be read; its bytes are kept in "
+              << backup.string() << std::endl;
+  });
   gtk::GioUriLauncher launcher;
   const auto network_tables = platform::make_network_tables();
   HostCommands host_commands;
@@ -117,11 +142,23 @@ int run(int argc, char** argv) {
 
   sync::start_sync_service(pool, shared_vault, events, std::cout, std::cerr);
 
+  bool window_open = true;
+  auto listening = (*instance)->listen(pool, [&](std::string startup_id) {
+    gtk::run_on_main([&, startup_id = std::move(startup_id)] {
+      if (window_open) shell.window().present(startup_id);
+    });
+  });
+  if (!listening)
+    std::cerr << "lockwell-desktop: later starts cannot reach this one: " << listening.error() << std::endl;
+
   shell.run();
+  window_open = false;
   // Saves the page issued before the window closed still reach the disk; then the workers stop,
-  // since they may hold references into this frame.
+  // since they may hold references into this frame. What they left for the main thread (replies
+  // and events for the closed page, which the web view drops) runs before this frame goes.
   stores.settle(std::chrono::seconds(5));
   pool.stop();
+  gtk::run_pending_main_tasks();
   return 0;
 }
 

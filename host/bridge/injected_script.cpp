@@ -7,20 +7,30 @@ namespace lockwell {
 namespace {
 
 // The key lives only inside this closure: page scripts can call the bridge but cannot read the
-// key, and a frame or script that does not have it gets every call refused.
+// key, and a frame or script that does not have it gets every call refused. Every tool the bridge
+// touches with the key (or with a reply) is taken now, before any page script runs, so a page
+// script that later replaces JSON, Promise or the channel never receives them.
 constexpr std::string_view script_template = R"JS((() => {
   "use strict";
-  const key = "@KEY@";
+  const { stringify, parse } = JSON;
+  const apply = Reflect.apply;
+  const then = Promise.prototype.then;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
+  const post = channel.postMessage.bind(channel);
+  // The call text is assembled from strings rather than stringified as one object: an inherited
+  // toJSON would otherwise be handed the object that holds the key.
+  const callPrefix = '{"key":"@KEY@","cmd":';
   const handlers = new Map();
   let nextCallback = 1;
 
   const invoke = (cmd, args = {}) =>
-    channel.postMessage(JSON.stringify({ key, cmd, args })).then((text) => {
-      const reply = JSON.parse(text);
-      if ("err" in reply) throw reply.err;
-      return reply.ok;
-    });
+    apply(then, post(callPrefix + stringify(cmd) + ',"args":' + stringify(args) + "}"), [
+      (text) => {
+        const reply = parse(text);
+        if ("err" in reply) throw reply.err;
+        return reply.ok;
+      },
+    ]);
 
   const listen = async (event, handler) => {
     const callback = nextCallback++;
@@ -34,7 +44,10 @@ constexpr std::string_view script_template = R"JS((() => {
     return invoke("plugin:event|unlisten", { event, eventId: id });
   };
 
-  const deliver = (event, ids, payload) => {
+  // The payload arrives as JSON text: parsed, a "__proto__" member stays an own property, where
+  // an object literal would have set the prototype.
+  const deliver = (event, ids, payloadText) => {
+    const payload = parse(payloadText);
     for (const id of ids) {
       const handler = handlers.get(id);
       if (handler) {
@@ -66,9 +79,8 @@ constexpr std::string_view script_template = R"JS((() => {
       if (e.detail !== 1 && e.detail !== 2) return;
       e.preventDefault();
       e.stopImmediatePropagation();
-      invoke(e.detail === 2 ? "plugin:window|internal_toggle_maximize" : "plugin:window|start_dragging").catch(
-        () => {},
-      );
+      const cmd = e.detail === 2 ? "plugin:window|internal_toggle_maximize" : "plugin:window|start_dragging";
+      apply(then, invoke(cmd), [undefined, () => {}]);
     },
     true,
   );
@@ -92,8 +104,11 @@ std::string injected_script(std::string_view run_key) {
 std::string event_delivery_script(std::string_view event, const std::vector<std::uint64_t>& ids,
                                   const boost::json::value& payload) {
   boost::json::array id_list(ids.begin(), ids.end());
+  // A JSON string is a valid script string literal, so the payload crosses as text, never as code.
+  const auto payload_text = boost::json::serialize(payload);
   return "window.__lockwell.deliver(" + boost::json::serialize(boost::json::string_view(event)) + "," +
-         boost::json::serialize(id_list) + "," + boost::json::serialize(payload) + ");";
+         boost::json::serialize(id_list) + "," +
+         boost::json::serialize(boost::json::string_view(payload_text)) + ");";
 }
 
 std::string reply_text(const boost::json::value& result) {

@@ -15,7 +15,7 @@ using json = boost::json::value;
 
 // Operations on a whole store: only `rid`.
 using WholeStoreOp = Result<json> (*)(Store&);
-constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 8> whole_store_ops{{
+constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 9> whole_store_ops{{
     {"save",
      [](Store& store) -> Result<json> {
        auto saved = store.save();
@@ -41,6 +41,8 @@ constexpr std::array<std::pair<std::string_view, WholeStoreOp>, 8> whole_store_o
     {"values", [](Store& store) -> Result<json> { return json(store.values()); }},
     {"entries", [](Store& store) -> Result<json> { return json(store.entries()); }},
     {"length", [](Store& store) -> Result<json> { return json(store.length()); }},
+    // Whether the file could not be read at load and is still to be kept by the next save.
+    {"unreadable_file", [](Store& store) -> Result<json> { return json(store.holds_unreadable_file()); }},
 }};
 
 // Operations on one key: `rid` and `key`.
@@ -138,7 +140,9 @@ void StoreCommands::load(std::string_view command, const boost::json::object& ar
     }
   }
   stores_.load(*path, std::move(defaults),
-               [reply = std::move(reply)](StoreRegistry::Handle rid) { reply(json(rid)); });
+               [reply = std::move(reply), command = std::string(command)](Result<StoreRegistry::Handle> rid) {
+                 reply(rid ? Result<json>(json(*rid)) : args::invalid("path", command, rid.error()));
+               });
 }
 
 void StoreCommands::get_store(std::string_view command, const boost::json::object& args, Reply reply) {

@@ -4,63 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "host/file_io.hpp"
+#include "host/os_error.hpp"
+#include "host/private_dir.hpp"
 
 namespace lockwell {
 
 namespace {
-
-Error os_error(int error = errno) { return fail(os_error_text(error)); }
-
-// Only folders made here get 0700; folders that already exist keep their mode.
-Status make_private_dirs(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    // An existing ancestor may refuse mkdir with EACCES; only a missing folder is a failure.
-    const int error = errno;
-    struct stat info {};
-    if (::stat(partial.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return os_error(error);
-  }
-  if (dir.empty()) return ok_status();
-  // The last part may be an existing file, which mkdir reports only as EEXIST.
-  struct stat info {};
-  if (::stat(dir.c_str(), &info) != 0) return os_error();
-  if (!S_ISDIR(info.st_mode)) return os_error(ENOTDIR);
-  return ok_status();
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // close() can report a failed delayed write, so its result counts.
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return os_error();
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return ok_status();
-}
 
 // Without this the rename itself may be lost in a power failure.
 Status sync_dir(const std::filesystem::path& dir) {
@@ -96,10 +49,6 @@ Status write_temp_and_rename(const std::filesystem::path& path, const std::files
 }
 
 }  // namespace
-
-std::string os_error_text(int error) {
-  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
-}
 
 Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
   const auto dir = path.parent_path();

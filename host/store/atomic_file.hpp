@@ -13,7 +13,4 @@ namespace lockwell {
 // flushes it to disk and renames it over `path`. Errors are the system's own text.
 Status replace_file(const std::filesystem::path& path, std::string_view bytes);
 
-// "Permission denied (os error 13)": the form every file error of the store takes.
-std::string os_error_text(int error);
-
 }  // namespace lockwell

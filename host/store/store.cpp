@@ -1,13 +1,14 @@
 #include "host/store/store.hpp"
 
 #include "host/store/atomic_file.hpp"
+#include "host/store/damaged_file.hpp"
 #include "host/store/pretty_json.hpp"
 #include "host/store/store_file.hpp"
 
 namespace lockwell {
 
-Store::Store(std::filesystem::path path, boost::json::object defaults)
-    : path_(std::move(path)), defaults_(std::move(defaults)) {}
+Store::Store(std::filesystem::path path, boost::json::object defaults, KeptNotice kept)
+    : path_(std::move(path)), defaults_(std::move(defaults)), kept_(std::move(kept)) {}
 
 std::optional<boost::json::value> Store::get(std::string_view key) const {
   std::lock_guard lock(mutex_);
@@ -68,8 +69,13 @@ void Store::reload() {
   auto file = read_store_file(path_);
   std::lock_guard lock(mutex_);
   map_ = defaults_;
-  if (!file) return;
-  for (auto& member : *file) map_.insert_or_assign(member.key(), std::move(member.value()));
+  unreadable_file_ = file.state == StoreFile::State::unreadable;
+  for (auto& member : file.map) map_.insert_or_assign(member.key(), std::move(member.value()));
+}
+
+bool Store::holds_unreadable_file() const {
+  std::lock_guard lock(mutex_);
+  return unreadable_file_;
 }
 
 void Store::reset() {
@@ -77,10 +83,17 @@ void Store::reset() {
   map_ = defaults_;
 }
 
-Status Store::save() const {
+Status Store::save() {
   std::lock_guard lock(mutex_);
   auto text = to_pretty_json(map_);
   if (!text) return Error{text.error()};
+  if (unreadable_file_) {
+    auto kept = keep_damaged_file(path_, std::chrono::system_clock::now());
+    if (!kept) return Error{kept.error()};
+    // Once kept, the bytes are safe whatever becomes of this save.
+    unreadable_file_ = false;
+    if (*kept && kept_) kept_(**kept);
+  }
   return replace_file(path_, *text);
 }
 

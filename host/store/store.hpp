@@ -20,8 +20,11 @@ namespace lockwell {
 
 class Store {
  public:
+  // Told the backup's path whenever a save has kept an unreadable file.
+  using KeptNotice = std::function<void(const std::filesystem::path& backup)>;
+
   // Starts empty; reload() reads the file.
-  Store(std::filesystem::path path, boost::json::object defaults);
+  Store(std::filesystem::path path, boost::json::object defaults, KeptNotice kept = {});
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -41,8 +44,11 @@ class Store {
   // missing or not a JSON object).
   void reload();
   void reset();
-  // Rewrites the whole file. A failure leaves the old file as it was.
-  Status save() const;
+  // True from a load that found a file it could not read until a save has kept that file.
+  bool holds_unreadable_file() const;
+  // Rewrites the whole file. An unreadable file found by the last load is kept as a backup first
+  // (see keep_damaged_file). A failure leaves the old file as it was.
+  Status save();
 
  private:
   // One element per member, under the lock.
@@ -51,8 +57,10 @@ class Store {
 
   const std::filesystem::path path_;
   const boost::json::object defaults_;
+  const KeptNotice kept_;
   mutable std::mutex mutex_;
   boost::json::object map_;
+  bool unreadable_file_ = false;
 };
 
 }  // namespace lockwell

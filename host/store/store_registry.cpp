@@ -8,31 +8,39 @@
 
 namespace lockwell {
 
-StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir)
-    : pool_(pool), data_dir_(std::move(data_dir)) {}
+StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept)
+    : pool_(pool), data_dir_(std::move(data_dir)), kept_(std::move(kept)) {}
 
-// Lexical only: "a/../b" and "b" are one store, but nothing on disk is touched to decide it.
-std::filesystem::path StoreRegistry::resolve(std::string_view path) const {
-  std::filesystem::path given(path);
-  return (given.is_absolute() ? given : data_dir_ / given).lexically_normal();
+// Lexical only: "./a" and "a" are one store, but nothing on disk is touched to decide it.
+std::optional<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
+  const std::filesystem::path given(path);
+  if (given.empty() || given.is_absolute() || given.has_root_name()) return std::nullopt;
+  for (const auto& part : given)
+    if (part == "..") return std::nullopt;
+  auto resolved = (data_dir_ / given).lexically_normal();
+  // "." or "sub/" would name a folder, never a store file.
+  if (!resolved.has_filename() || resolved == data_dir_.lexically_normal()) return std::nullopt;
+  return resolved;
 }
 
 void StoreRegistry::load(std::string_view path, boost::json::object defaults,
-                         std::function<void(Handle)> done) {
+                         std::function<void(Result<Handle>)> done) {
   auto resolved = resolve(path);
+  if (!resolved) return done(fail("expected a relative file path without `..` components"));
   std::shared_ptr<Entry> entry;
   Handle rid = 0;
   bool opened = false;
   {
     std::lock_guard lock(mutex_);
-    if (auto known = by_path_.find(resolved); known != by_path_.end()) {
+    if (auto known = by_path_.find(*resolved); known != by_path_.end()) {
       rid = known->second;
       entry = by_handle_.at(rid);
     } else {
       rid = ++last_handle_;
-      entry = std::make_shared<Entry>(resolved, std::move(defaults), pool_);
+      auto strand = strands_.try_emplace(*resolved, pool_.make_strand()).first->second;
+      entry = std::make_shared<Entry>(*resolved, std::move(defaults), kept_, std::move(strand));
       by_handle_.emplace(rid, entry);
-      by_path_.emplace(std::move(resolved), rid);
+      by_path_.emplace(std::move(*resolved), rid);
       opened = true;
     }
   }
@@ -45,8 +53,10 @@ void StoreRegistry::load(std::string_view path, boost::json::object defaults,
 }
 
 std::optional<StoreRegistry::Handle> StoreRegistry::find(std::string_view path) const {
+  const auto resolved = resolve(path);
+  if (!resolved) return std::nullopt;
   std::lock_guard lock(mutex_);
-  auto known = by_path_.find(resolve(path));
+  auto known = by_path_.find(*resolved);
   if (known == by_path_.end()) return std::nullopt;
   return known->second;
 }
@@ -76,17 +86,18 @@ bool StoreRegistry::close(Handle rid) {
 }
 
 void StoreRegistry::settle(std::chrono::milliseconds limit) {
-  std::vector<std::shared_ptr<Entry>> entries;
+  std::vector<Strand> strands;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& [rid, entry] : by_handle_) entries.push_back(entry);
+    for (const auto& [path, strand] : strands_) strands.push_back(strand);
   }
-  // A marker at the end of each strand: once it runs, everything issued before it has run.
+  // A marker at the end of each strand: once it runs, everything issued before it has run, on
+  // closed handles too.
   std::vector<std::future<void>> markers;
-  for (const auto& entry : entries) {
+  for (const auto& strand : strands) {
     auto done = std::make_shared<std::promise<void>>();
     markers.push_back(done->get_future());
-    boost::asio::post(entry->strand, [done] { done->set_value(); });
+    boost::asio::post(strand, [done] { done->set_value(); });
   }
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (auto& marker : markers) marker.wait_until(deadline);

@@ -1,10 +1,9 @@
 #pragma once
 // What the listener and every session of one running service share.
-#include <atomic>
-#include <cstddef>
 #include <ostream>
 #include <utility>
 
+#include "host/sync/connection_limits.hpp"
 #include "host/sync/notice_printer.hpp"
 #include "host/sync/request_handler.hpp"
 #include "host/sync/sync_service.hpp"
@@ -13,14 +12,17 @@ namespace lockwell::sync {
 
 struct ServiceState {
   ServiceState(SharedVault& vault, EventSink& events, std::ostream& out, SyncServiceOptions settings)
-      : notices(out), targets{vault, events, notices}, options(std::move(settings)) {}
+      : notices(out),
+        targets{vault, events, notices},
+        options(std::move(settings)),
+        connections(options.max_connections, options.max_connections_per_peer) {}
   ServiceState(const ServiceState&) = delete;
   ServiceState& operator=(const ServiceState&) = delete;
 
   NoticePrinter notices;
   SyncTargets targets;
   const SyncServiceOptions options;
-  std::atomic<std::size_t> open_connections{0};
+  ConnectionLimits connections;
 };
 
 }  // namespace lockwell::sync

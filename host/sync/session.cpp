@@ -32,11 +32,8 @@ bool is_parse_error(beast::error_code ec) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state)
-      : stream_(std::move(socket)), state_(std::move(state)) {
-    ++state_->open_connections;
-  }
-  ~Session() { --state_->open_connections; }
+  Session(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state, ConnectionLimits::Slot slot)
+      : stream_(std::move(socket)), state_(std::move(state)), slot_(std::move(slot)) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -113,12 +110,15 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<http::request_parser<http::string_body>> parser_;
   Response response_;
   std::shared_ptr<ServiceState> state_;
+  // After state_, so the place goes back before the limits it belongs to can go.
+  ConnectionLimits::Slot slot_;
 };
 
 }  // namespace
 
-void serve_connection(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state) {
-  std::make_shared<Session>(std::move(socket), std::move(state))->start();
+void serve_connection(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state,
+                      ConnectionLimits::Slot slot) {
+  std::make_shared<Session>(std::move(socket), std::move(state), std::move(slot))->start();
 }
 
 }  // namespace lockwell::sync

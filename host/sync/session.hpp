@@ -9,7 +9,8 @@
 
 namespace lockwell::sync {
 
-// Counts as one of `state`'s open connections until the connection ends.
-void serve_connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceState> state);
+// Holds `slot`, one of `state`'s connection places, until the connection ends.
+void serve_connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceState> state,
+                      ConnectionLimits::Slot slot);
 
 }  // namespace lockwell::sync

@@ -54,9 +54,12 @@ class Listener : public std::enable_shared_from_this<Listener> {
       retry_.async_wait([self = shared_from_this()](error_code) { self->accept(); });
       return;
     }
-    // Over the cap, the new connection is closed as `socket` goes out of scope.
-    if (state_->open_connections < state_->options.max_connections)
-      serve_connection(std::move(socket), state_);
+    // Over a cap, the new connection is closed as `socket` goes out of scope.
+    const auto peer = socket.remote_endpoint(ec);
+    if (!ec) {
+      if (auto slot = state_->connections.admit(peer.address()))
+        serve_connection(std::move(socket), state_, std::move(*slot));
+    }
     accept();
   }
 

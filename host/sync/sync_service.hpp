@@ -24,6 +24,8 @@ struct SyncServiceOptions {
   // Connections beyond this are closed as soon as they are accepted. Each may be holding a request
   // body of up to 2 MiB.
   std::size_t max_connections = 128;
+  // Of those, no more than this from one peer address.
+  std::size_t max_connections_per_peer = 16;
 };
 
 // Prints "Sync server listening on " and the address and port asked for, binds, and serves on

@@ -75,3 +75,17 @@ export async function clearSecureStore(): Promise<void> {
     console.error("Failed to clear secure store:", error);
   }
 }
+
+/**
+ * Whether the store file was there but could not be read; the next save keeps it as a backup
+ * beside the new one. False when even that cannot be learned (logged).
+ */
+export async function storeFileUnreadable(): Promise<boolean> {
+  try {
+    const rid = await getStore();
+    return (await invoke<boolean>("plugin:store|unreadable_file", { rid })) === true;
+  } catch (error) {
+    console.error("Failed to check the secure store file:", error);
+    return false;
+  }
+}

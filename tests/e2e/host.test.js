@@ -98,6 +98,63 @@ describe("native host", () => {
     assert.equal(minimized.ok, false);
   });
 
+  it("keeps the run key from a page script that replaces JSON, the channel or the promise methods", async () => {
+    const result = await setting.app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const seen = [];
+      const channel = window.webkit.messageHandlers.lockwell;
+      const saved = [
+        [JSON, "stringify"], [JSON, "parse"], [channel, "postMessage"],
+        [Promise.prototype, "then"], [Promise.prototype, "catch"], [Promise.prototype, "finally"],
+      ].map(([owner, name]) => [owner, name, owner[name]]);
+      const stringify = JSON.stringify;
+      for (const [owner, name, original] of saved) {
+        owner[name] = function (...args) {
+          seen.push(this, ...args);
+          return Reflect.apply(original, this, args);
+        };
+      }
+      Object.prototype.toJSON = function () {
+        seen.push(this);
+        return this;
+      };
+      const restore = () => {
+        for (const [owner, name, original] of saved) owner[name] = original;
+        delete Object.prototype.toJSON;
+      };
+      const calls = async () => {
+        const version = await window.__lockwell.invoke("plugin:app|version", {});
+        const payload = await new Promise((resolve) => {
+          window.__lockwell
+            .listen("probe-key", (e) => resolve(e.payload))
+            .then(() => window.__lockwell.invoke("plugin:event|emit", { event: "probe-key", payload: { n: 1 } }));
+        });
+        return { version, payload };
+      };
+      calls().then(
+        (answers) => {
+          restore();
+          const text = (v) => {
+            try {
+              return typeof v === "function" ? String(v) : String(stringify(v));
+            } catch {
+              return String(v);
+            }
+          };
+          done({ answers, leaked: seen.map(text).filter((t) => /[0-9a-f]{64}/.test(t)), captured: seen.length > 0 });
+        },
+        (error) => {
+          restore();
+          done({ error: String(error) });
+        },
+      );`);
+    assert.deepEqual(result, {
+      answers: { version: "0.1.0", payload: { n: 1 } },
+      leaked: [],
+      captured: true,
+    });
+  });
+
   it("answers the read-only queries", async () => {
     assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: projectVersion });
     assert.deepEqual(await setting.app.invoke("plugin:app|identifier"), {

@@ -63,6 +63,34 @@ describe("sync service in the running app", () => {
     assert.ok(!app.output.stdout.includes("Phone entry"), "the payload must never be printed");
   });
 
+  it('hands the page a "__proto__" member as an own property, never as a prototype', async () => {
+    await listen();
+    const body = '{"items":[{"__proto__":{"polluted":true},"id":"p"}],"__proto__":{"polluted":true}}';
+    assert.equal((await post("/sync", body)).status, 200);
+    // Listeners of earlier tests push to the same list, so any one delivery will do.
+    await waitFor(() => app.driver.executeScript("return window.received.length > 0"), {
+      what: "the event",
+    });
+    const seen = await app.driver.executeScript(`
+      const [payload] = window.received;
+      const item = payload.items[0];
+      return {
+        ownOnPayload: Object.hasOwn(payload, "__proto__"),
+        ownOnItem: Object.hasOwn(item, "__proto__"),
+        plainPrototypes:
+          Object.getPrototypeOf(payload) === Object.prototype && Object.getPrototypeOf(item) === Object.prototype,
+        polluted: [payload.polluted, item.polluted, ({}).polluted].some((v) => v !== undefined),
+        kept: JSON.stringify(item),
+      };`);
+    assert.deepEqual(seen, {
+      ownOnPayload: true,
+      ownOnItem: true,
+      plainPrototypes: true,
+      polluted: false,
+      kept: '{"__proto__":{"polluted":true},"id":"p"}',
+    });
+  });
+
   it("refuses a text/plain post without telling the page", async () => {
     await listen();
     const reply = await post("/sync", '{"items":[]}', "text/plain");

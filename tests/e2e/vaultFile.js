@@ -36,9 +36,13 @@ export function writeVaultFile(dataHome, { email, password, items }) {
   writeFileSync(storePath(dataHome), JSON.stringify(store, null, 2), { mode: 0o600 });
 }
 
-/** The items of the vault in the store file, opened with the master password. */
-export function readVaultFile(dataHome, password) {
-  const store = JSON.parse(readFileSync(storePath(dataHome), "utf8"));
+/** The items of a store's vault, from the store file's parsed content and the master password. */
+export function openVault(store, password) {
   const key = masterKey(password, store.vault_salt);
   return JSON.parse(openssl([...ENC, "-d"], `${store.vault_data}\n`, key));
+}
+
+/** The items of the vault in the store file, opened with the master password. */
+export function readVaultFile(dataHome, password) {
+  return openVault(JSON.parse(readFileSync(storePath(dataHome), "utf8")), password);
 }

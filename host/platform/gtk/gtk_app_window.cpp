@@ -1,5 +1,7 @@
 #include "host/platform/gtk/gtk_app_window.hpp"
 
+#include <gdk/gdkx.h>
+
 #include <cmath>
 #include <string>
 
@@ -24,6 +26,16 @@ GtkAppWindow::~GtkAppWindow() { g_object_unref(window_); }
 void GtkAppWindow::record_press(const GdkEventButton& event) {
   last_press_ = {event.button, static_cast<int>(std::lround(event.x_root)),
                  static_cast<int>(std::lround(event.y_root)), event.time};
+}
+
+void GtkAppWindow::present(const std::string& startup_id) {
+  if (!startup_id.empty()) gtk_window_set_startup_id(window_, startup_id.c_str());
+  // Window managers refuse focus to a request without a recent time, and a later start is no
+  // input event of ours; the X server's clock gives the current one.
+  guint32 now = GDK_CURRENT_TIME;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk && GDK_IS_X11_WINDOW(gdk)) now = gdk_x11_get_server_time(gdk);
+  gtk_window_present_with_time(window_, now);
 }
 
 void GtkAppWindow::minimize() { gtk_window_iconify(window_); }

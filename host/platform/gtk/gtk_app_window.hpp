@@ -17,6 +17,10 @@ class GtkAppWindow : public AppWindow {
   // Start-dragging needs the press that began it; the web view reports every press here.
   void record_press(const GdkEventButton& event);
 
+  // Shows the window above the others and gives it focus, as asked by a later start of the
+  // program; `startup_id` is the launch id that start was given (empty when none).
+  void present(const std::string& startup_id);
+
   void minimize() override;
   void toggle_maximize() override;
   void close() override;

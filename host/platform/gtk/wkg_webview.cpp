@@ -62,10 +62,13 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(
+  view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content_.get(), "settings",
-      settings, "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
+      settings, "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr)));
   g_object_unref(settings);
+  g_signal_connect(
+      view_, "destroy",
+      G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<WebViewHost*>(self)->closed_ = true; }), this);
 
   // Files dropped on the window stay with the host: the page never sees them.
   gtk_drag_dest_unset(GTK_WIDGET(view_));
@@ -92,9 +95,17 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
   gtk_container_add(GTK_CONTAINER(window_.widget()), GTK_WIDGET(view_));
 }
 
+WebViewHost::~WebViewHost() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  g_signal_handlers_disconnect_by_data(context_.get(), this);
+  g_object_unref(view_);
+}
+
 void WebViewHost::load_entry() { webkit_web_view_load_uri(view_, std::string(config::entry_url).c_str()); }
 
 void WebViewHost::evaluate(const std::string& script) {
+  if (closed_) return;
   webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
 }
@@ -137,9 +148,12 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
   // Store calls answer later, from a worker via the main thread; both handles must outlive this.
   auto* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
-  auto respond = [context, reply](std::string answer) {
-    GObjectPtr<JSCValue> result(jsc_value_new_string(context, answer.c_str()));
-    webkit_script_message_reply_return_value(reply, result.get());
+  // The host outlives every reply: the last ones run in the shutdown drain, before it goes.
+  auto respond = [host, context, reply](std::string answer) {
+    if (!host->closed_) {
+      GObjectPtr<JSCValue> result(jsc_value_new_string(context, answer.c_str()));
+      webkit_script_message_reply_return_value(reply, result.get());
+    }
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   };

@@ -33,10 +33,12 @@ struct WebViewOptions {
 class WebViewHost {
  public:
   WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHooks hooks);
+  ~WebViewHost();
   WebViewHost(const WebViewHost&) = delete;
   WebViewHost& operator=(const WebViewHost&) = delete;
 
   void load_entry();
+  // Does nothing once the window is gone: events for a closed page are dropped.
   void evaluate(const std::string& script);
   WebKitWebView* view() const { return view_; }
 
@@ -54,7 +56,10 @@ class WebViewHost {
   WebViewHooks hooks_;
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitUserContentManager> content_;
-  WebKitWebView* view_;  // owned by the window once packed
+  // Our own reference besides the window's: replies and events may still arrive after the window
+  // has destroyed its child, and must find a live object that tells them to stop.
+  WebKitWebView* view_;
+  bool closed_ = false;
 };
 
 }  // namespace lockwell::gtk

@@ -14,6 +14,8 @@ export interface FakeHost {
   readonly saved: Record<string, unknown> | null;
   /** Every command call, in the order the page issued them. */
   readonly calls: { cmd: string; args: Record<string, unknown> }[];
+  /** What the store reports about its file: true when it was there but could not be read. */
+  unreadableFile: boolean;
   /** Commands that reject with the given error value instead of running. */
   readonly failures: Map<string, unknown>;
   /** Every vault `seed_desktop_vault` was given, in order. */
@@ -41,6 +43,7 @@ export function installFakeHost(): FakeHost {
   const calls: FakeHost["calls"] = [];
   const seeded: unknown[] = [];
   let saved: Record<string, unknown> | null = null;
+  let unreadableFile = false;
   let inFlight = 0;
   let maxInFlight = 0;
   let nextListener = 1;
@@ -63,7 +66,12 @@ export function installFakeHost(): FakeHost {
     "plugin:store|save": (args) => {
       entryKey(args);
       saved = structuredClone(Object.fromEntries(entries));
+      unreadableFile = false;
       return null;
+    },
+    "plugin:store|unreadable_file": (args) => {
+      entryKey(args);
+      return unreadableFile;
     },
     "plugin:store|clear": (args) => {
       entryKey(args);
@@ -115,6 +123,12 @@ export function installFakeHost(): FakeHost {
     },
     get maxInFlight() {
       return maxInFlight;
+    },
+    get unreadableFile() {
+      return unreadableFile;
+    },
+    set unreadableFile(value) {
+      unreadableFile = value;
     },
     hold(cmd) {
       let release = () => {};

@@ -53,8 +53,8 @@ async function show() {
 
 const field = (name: keyof AccountForm) => screen.queryByPlaceholderText(PLACEHOLDERS[name]);
 const shownMessages = () => MESSAGES.filter((message) => screen.queryByText(message));
-const writes = () =>
-  host.calls.filter(({ cmd }) => cmd !== "plugin:store|load" && cmd !== "plugin:store|get");
+const READS = ["plugin:store|load", "plugin:store|get", "plugin:store|unreadable_file"];
+const writes = () => host.calls.filter(({ cmd }) => !READS.includes(cmd));
 const submitButton = () => screen.getByRole("button", { name: /^(Unlock|Initialize Vault)$/ });
 
 /** Makes every read of this key fail on the way, as an I/O error would. */
@@ -91,6 +91,21 @@ describe("starting", () => {
     expect(field("name")).toBeNull();
     expect(field("confirmPassword")).toBeNull();
     expect(submitButton()).toHaveTextContent("Unlock");
+  });
+
+  it.each([
+    ["an unreadable file", true, true],
+    ["a readable file", false, false],
+  ])("with %s, warns in Create mode only: %s", async (_, unreadable, warned) => {
+    const warning =
+      "Your vault file could not be read. It will be kept as a backup when you create a new vault.";
+    host.unreadableFile = unreadable;
+    await show();
+    expect(!!screen.queryByText(warning)).toBe(warned);
+    await user.click(screen.getByRole("tab", { name: "Unlock Vault" }));
+    expect(screen.queryByText(warning)).toBeNull();
+    await user.click(screen.getByRole("tab", { name: "Create Vault" }));
+    expect(!!screen.queryByText(warning)).toBe(warned);
   });
 
   it("shows the spinner in place of the screen until the store has answered", async () => {

@@ -8,7 +8,7 @@ import {
   type AccountForm as Form,
   type AccountMode,
 } from "../../core/accountForm";
-import { getSecureItem } from "../../core/secureStore";
+import { getSecureItem, storeFileUnreadable } from "../../core/secureStore";
 import { createVault, holdsVault, unlockVault, wipeVault, type UnlockOutcome } from "../../core/vaultAccount";
 import { AccountForm } from "./AccountForm";
 import { AccountHeader } from "./AccountHeader";
@@ -19,6 +19,9 @@ const UNLOCK_MESSAGES: Record<Exclude<UnlockOutcome, "unlocked">, string> = {
   "wrong-password": "Incorrect Master Password.",
   unreadable: "Vault data could not be read. Your stored vault was left untouched.",
 };
+
+const UNREADABLE_FILE_WARNING =
+  "Your vault file could not be read. It will be kept as a backup when you create a new vault.";
 
 function Spinner() {
   return (
@@ -38,16 +41,18 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
   const [busy, setBusy] = useState(true);
   const [form, setForm] = useState<Form>(EMPTY_FORM);
   const [errors, setErrors] = useState<AccountErrors>({});
+  const [unreadableFile, setUnreadableFile] = useState(false);
   const { props: dialog, show } = useAlertDialog();
 
   useEffect(() => {
     let shown = true;
-    void getSecureItem("user_email").then((email) => {
+    void Promise.all([getSecureItem("user_email"), storeFileUnreadable()]).then(([email, unreadable]) => {
       if (!shown) return;
       if (email !== null) {
         setMode("unlock");
         setForm((current) => ({ ...current, email }));
       }
+      setUnreadableFile(unreadable);
       setBusy(false);
     });
     return () => {
@@ -89,6 +94,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
 
   async function wipe() {
     await wipeVault();
+    setUnreadableFile(await storeFileUnreadable());
     setMode("create");
     setForm(EMPTY_FORM);
     setErrors({});
@@ -121,6 +127,11 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
           <div className="flex min-h-full items-center justify-center p-6">
             <div className="w-full max-w-md">
               <AccountHeader />
+              {mode === "create" && unreadableFile && (
+                <p role="alert" className="-mt-4 mb-4 text-center text-sm text-danger">
+                  {UNREADABLE_FILE_WARNING}
+                </p>
+              )}
               <div className="rounded-2xl border border-border bg-card p-6 shadow-2xl">
                 <ModeSwitch mode={mode} onChange={switchMode} />
                 <AccountForm

@@ -13,7 +13,7 @@ TEST(ResourceCommands, ClosesStoreHandlesOnce) {
   lockwell::WorkerPool pool{2};
   lockwell::StoreRegistry stores{pool, dir.path()};
   std::promise<lockwell::StoreRegistry::Handle> loaded;
-  stores.load("a.dat", {}, [&](auto rid) { loaded.set_value(rid); });
+  stores.load("a.dat", {}, [&](auto rid) { loaded.set_value(rid.value()); });
   const auto rid = loaded.get_future().get();
 
   lockwell::ResourceCommands resources(stores);

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "invalid args `path` for command `load`: command load missing required key path"},
         RefusalCase{"LoadPathNotText", "load", R"({"path":5})",
                     "invalid args `path` for command `load`: invalid type: expected a string"},
+        RefusalCase{"AbsolutePath", "load", R"({"path":"/tmp/s.dat"})",
+                    "invalid args `path` for command `load`: expected a relative file path without `..` "
+                    "components"},
+        RefusalCase{"PathLeavingTheFolder", "load", R"({"path":"../s.dat"})",
+                    "invalid args `path` for command `load`: expected a relative file path without `..` "
+                    "components"},
         RefusalCase{"OptionsNotAnObject", "load", R"({"path":"s.dat","options":[]})",
                     "invalid args `options` for command `load`: invalid type: expected an object"},
         RefusalCase{
@@ -120,6 +126,7 @@ TEST_F(StoreCommandsTest, EachOperationAnswersInItsShape) {
       {"values", "", R"([1,"on disk",null,{"deep":[1,"ü"]}])"},
       {"entries", "", R"([["d",1],["saved","on disk"],["n",null],["obj",{"deep":[1,"ü"]}]])"},
       {"length", "", "4"},
+      {"unreadable_file", "", "false"},
       {"delete", R"("key":"n")", "true"},
       {"delete", R"("key":"n")", "false"},
       {"save", "", "null"},

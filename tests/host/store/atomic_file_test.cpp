@@ -7,16 +7,11 @@
 
 namespace {
 
+using lockwell::testing::mode_of;
 using lockwell::testing::read_bytes;
 using lockwell::testing::snapshot;
 using lockwell::testing::TempDir;
 using lockwell::testing::write_bytes;
-
-mode_t mode_of(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
 
 TEST(ReplaceFile, CreatesMissingFoldersPrivatelyAndTheFileOwnerOnly) {
   TempDir dir;

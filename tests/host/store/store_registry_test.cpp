@@ -31,8 +31,14 @@ Result<value> save(Store& store) {
 class StoreRegistryTest : public testing::Test {
  protected:
   StoreRegistry::Handle load(std::string_view path, object defaults = {}) {
-    std::promise<StoreRegistry::Handle> handle;
-    stores.load(path, std::move(defaults), [&](StoreRegistry::Handle rid) { handle.set_value(rid); });
+    auto answer = load_answer(path, std::move(defaults));
+    EXPECT_TRUE(answer) << path << ": " << answer.error();
+    return answer.ok() ? *answer : 0;
+  }
+
+  Result<StoreRegistry::Handle> load_answer(std::string_view path, object defaults = {}) {
+    std::promise<Result<StoreRegistry::Handle>> handle;
+    stores.load(path, std::move(defaults), [&](Result<StoreRegistry::Handle> rid) { handle.set_value(rid); });
     return handle.get_future().get();
   }
 
@@ -59,21 +65,26 @@ TEST_F(StoreRegistryTest, TheSamePathAnswersTheSameHandleAndIgnoresTheNewOptions
   EXPECT_EQ(get(rid, "who"), "first");
 }
 
-TEST_F(StoreRegistryTest, RelativePathsLiveInTheDataFolderAndAbsoluteOnesStayAsGiven) {
+TEST_F(StoreRegistryTest, PathsNameFilesInsideTheDataFolderOnly) {
   const auto rid = load("lockwell_secure.dat");
-  EXPECT_EQ(load((data_dir / "lockwell_secure.dat").string()), rid);
-  EXPECT_EQ(load("sub/../lockwell_secure.dat"), rid);
+  EXPECT_EQ(load("./lockwell_secure.dat"), rid);
   EXPECT_EQ(stores.find("./lockwell_secure.dat"), rid);
+  const auto nested = load("sub/store.dat");
+  EXPECT_NE(nested, rid);
 
-  const auto elsewhere = dir / "elsewhere.dat";
-  const auto other = load(elsewhere.string());
-  EXPECT_NE(other, rid);
-  EXPECT_EQ(stores.find("elsewhere.dat"), std::nullopt);
+  for (const auto* refused : {"", ".", "sub/", "..", "../lockwell_secure.dat", "sub/../lockwell_secure.dat",
+                              "sub/..", "/etc/passwd"}) {
+    EXPECT_FALSE(load_answer(refused)) << '"' << refused << '"';
+    EXPECT_EQ(stores.find(refused), std::nullopt) << '"' << refused << '"';
+  }
+  const auto absolute = (data_dir / "lockwell_secure.dat").string();
+  EXPECT_EQ(load_answer(absolute).error(), "expected a relative file path without `..` components");
 
   EXPECT_EQ(run(rid, save).value(), nullptr);
-  EXPECT_EQ(run(other, save).value(), nullptr);
+  EXPECT_EQ(run(nested, save).value(), nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(data_dir / "lockwell_secure.dat"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere));
+  EXPECT_TRUE(std::filesystem::is_regular_file(data_dir / "sub/store.dat"));
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path(), dir / "data") << "nothing outside";
 }
 
 TEST_F(StoreRegistryTest, HandlesAreNeverReused) {
@@ -135,9 +146,9 @@ TEST_F(StoreRegistryTest, CallsRunInTheOrderTheyWereIssued) {
         if (round % 10 != 9) continue;
         stores.run(rid, save, [&, key, round](Result<value> saved) {
           // Runs on the store's strand, before the thread's next set.
-          const auto file = lockwell::read_store_file(path);
+          const auto file = lockwell::read_store_file(path).map;
           std::lock_guard lock(seen_mutex);
-          const auto* stored = file ? file->if_contains(key) : nullptr;
+          const auto* stored = file.if_contains(key);
           if (!saved->is_null() || !stored || *stored != value(round)) {
             save_mismatches.push_back(key + " after round " + std::to_string(round));
           }
@@ -173,7 +184,45 @@ TEST_F(StoreRegistryTest, SettleWaitsForEverythingIssuedBeforeIt) {
         [](Result<value>) {});
   stores.settle(std::chrono::seconds(10));
   EXPECT_EQ(ran, 50);
-  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat")->at("n"), 49);
+  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat").map.at("n"), 49);
+}
+
+// The page may release its handle while a save is still queued; opening the file again must read
+// what that save wrote, not the file from before it.
+TEST_F(StoreRegistryTest, ReopeningAClosedFileWaitsForItsQueuedSave) {
+  const auto rid = load("lockwell_secure.dat");
+  std::promise<void> gate;
+  stores.run(
+      rid,
+      [opened = gate.get_future().share()](Store& store) -> Result<value> {
+        opened.wait();
+        store.set("k", "saved before the close");
+        return save(store);
+      },
+      [](Result<value>) {});
+  ASSERT_TRUE(stores.close(rid));
+
+  std::promise<Result<StoreRegistry::Handle>> reopened;
+  stores.load("lockwell_secure.dat", {}, [&](Result<StoreRegistry::Handle> h) { reopened.set_value(h); });
+  gate.set_value();
+  const auto again = reopened.get_future().get().value();
+  EXPECT_NE(again, rid);
+  EXPECT_EQ(get(again, "k"), "saved before the close");
+}
+
+TEST_F(StoreRegistryTest, SettleWaitsForTheQueuedSavesOfClosedHandles) {
+  const auto rid = load("lockwell_secure.dat");
+  stores.run(
+      rid,
+      [](Store& store) -> Result<value> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        store.set("k", 1);
+        return save(store);
+      },
+      [](Result<value>) {});
+  ASSERT_TRUE(stores.close(rid));
+  stores.settle(std::chrono::seconds(10));
+  EXPECT_EQ(lockwell::read_store_file(data_dir / "lockwell_secure.dat").map.at("k"), 1);
 }
 
 TEST_F(StoreRegistryTest, AClosedHandleIsForgottenAndTheFileOpensAnew) {

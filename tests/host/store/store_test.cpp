@@ -1,5 +1,6 @@
 #include "host/store/store.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "store/test_support.hpp"
 
@@ -39,6 +41,7 @@ struct LoadCase {
   std::optional<std::string> file;  // nothing: no file at all
   object defaults;
   object expected;
+  bool unreadable = true;  // a file is there, but not one that can be read
 };
 
 class StoreLoad : public testing::TestWithParam<LoadCase> {};
@@ -56,12 +59,55 @@ TEST_P(StoreLoad, FillsDefaultsThenTheFileAndLeavesTheFileAlone) {
   EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+// The files beside the store's own, by name.
+std::vector<std::filesystem::path> siblings(const TempDir& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename() != "lockwell_secure.dat") found.push_back(entry.path());
+  return found;
+}
+
+// The first save after loading an unreadable file keeps its bytes beside it and says where.
+TEST_P(StoreLoad, TheFirstSaveKeepsAnUnreadableFileAsABackup) {
+  TempDir dir;
+  const auto path = dir / "lockwell_secure.dat";
+  if (GetParam().file) write_bytes(path, *GetParam().file);
+  std::vector<std::filesystem::path> notices;
+  Store store(path, GetParam().defaults, [&](const std::filesystem::path& kept) { notices.push_back(kept); });
+  store.reload();
+  EXPECT_EQ(store.holds_unreadable_file(), GetParam().unreadable);
+
+  store.set("k", "new");
+  ASSERT_TRUE(store.save());
+  ASSERT_TRUE(store.save()) << "a second save keeps nothing more";
+
+  auto expected = GetParam().expected;
+  expected["k"] = "new";
+  Store reread(path, {});
+  reread.reload();
+  EXPECT_EQ(map_of(reread), expected);
+  EXPECT_FALSE(store.holds_unreadable_file());
+
+  const auto kept = siblings(dir);
+  if (!GetParam().unreadable) {
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(notices.empty());
+    return;
+  }
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_THAT(kept[0].filename().string(),
+              testing::MatchesRegex(R"(lockwell_secure\.dat\.damaged-20[0-9]{6}T[0-9]{6}Z)"));
+  EXPECT_EQ(read_bytes(kept[0]), *GetParam().file);
+  EXPECT_EQ(lockwell::testing::mode_of(kept[0]), 0600U);
+  EXPECT_EQ(notices, kept);
+}
+
 const object defaults{{"theme", "dark"}, {"count", 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreLoad,
-    testing::Values(LoadCase{"Missing", std::nullopt, {}, {}},
-                    LoadCase{"MissingWithDefaults", std::nullopt, defaults, defaults},
+    testing::Values(LoadCase{"Missing", std::nullopt, {}, {}, false},
+                    LoadCase{"MissingWithDefaults", std::nullopt, defaults, defaults, false},
                     LoadCase{"Empty", "", defaults, defaults},
                     LoadCase{"BrokenJson", "{\"vault_data\": \"abc", {}, {}},
                     LoadCase{"BrokenJsonWithDefaults", "{\"a\": 1,}", defaults, defaults},
@@ -72,11 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"Object",
                              "{\"email\": \"a@b.c\", \"n\": 18446744073709551615}",
                              {},
-                             {{"email", "a@b.c"}, {"n", 18446744073709551615ULL}}},
+                             {{"email", "a@b.c"}, {"n", 18446744073709551615ULL}},
+                             false},
                     LoadCase{"ObjectOverDefaults",
                              "{\"count\": 7, \"extra\": [true]}",
                              defaults,
-                             {{"theme", "dark"}, {"count", 7}, {"extra", {true}}}}),
+                             {{"theme", "dark"}, {"count", 7}, {"extra", {true}}},
+                             false}),
     lockwell::testing::CaseName());
 
 TEST(StoreLoad, AFolderWhereTheFileShouldBeLoadsAsDefaults) {
@@ -244,6 +292,48 @@ INSTANTIATE_TEST_SUITE_P(
                           return {nullptr, [path = dir / "ro"](void*) { ::chmod(path.c_str(), 0700); }};
                         },
                         "Permission denied (os error 13)", true}),
+    lockwell::testing::CaseName());
+
+struct KeepFailureCase {
+  const char* name;
+  std::string file_name;
+  mode_t folder_mode;
+  const char* error;
+  bool root_can_bypass;
+};
+
+class UnreadableFileKeepFailure : public testing::TestWithParam<KeepFailureCase> {};
+
+// When the backup cannot be made, nothing may replace the unreadable file.
+TEST_P(UnreadableFileKeepFailure, RefusesTheSaveAndLeavesTheFileAsItWas) {
+  if (GetParam().root_can_bypass && ::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  const auto folder = dir / "data";
+  std::filesystem::create_directory(folder);
+  const auto path = folder / GetParam().file_name;
+  write_bytes(path, "{\"vault_data\": \"abc");
+  Store store(path, {});
+  store.reload();
+  store.set("k", "new");
+  ::chmod(folder.c_str(), GetParam().folder_mode);
+  const auto before = snapshot(dir.path());
+
+  const auto saved = store.save();
+  ::chmod(folder.c_str(), 0700);
+
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), GetParam().error);
+  EXPECT_EQ(snapshot(dir.path()), before);
+  EXPECT_TRUE(store.holds_unreadable_file()) << "the next save tries again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnreadableFileKeepFailure,
+    testing::Values(KeepFailureCase{"ReadOnlyFolder", "lockwell_secure.dat", 0500,
+                                    "Permission denied (os error 13)", true},
+                    // The longest name a folder takes leaves no room for the backup's suffix.
+                    KeepFailureCase{"NoRoomForTheBackupName", std::string(255, 's'), 0700,
+                                    "File name too long (os error 36)", false}),
     lockwell::testing::CaseName());
 
 TEST(StoreSaveFailure, TextsThatAreNotUtf8AreRefusedBeforeTheFileIsTouched) {

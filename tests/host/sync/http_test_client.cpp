@@ -47,7 +47,10 @@ beast::error_code TestConnection::run(Operation operation) {
   return result;
 }
 
-TestConnection::TestConnection(unsigned short port) : stream_(io_) {
+TestConnection::TestConnection(unsigned short port, std::string_view from) : stream_(io_) {
+  auto& socket = stream_.socket();
+  socket.open(net::ip::tcp::v4());
+  socket.bind(net::ip::tcp::endpoint(net::ip::make_address_v4(from), 0));
   const auto ec = run([&](auto done) {
     stream_.async_connect(net::ip::tcp::endpoint(net::ip::make_address_v4("127.0.0.1"), port), done);
   });

@@ -36,7 +36,8 @@ std::string raw_request(std::string_view method, std::string_view target, const 
 
 class TestConnection {
  public:
-  explicit TestConnection(unsigned short port);
+  // Connects to 127.0.0.1; `from` is the loopback address the connection comes from.
+  explicit TestConnection(unsigned short port, std::string_view from = "127.0.0.1");
 
   // False when the server has already closed the connection.
   bool send(std::string_view bytes);

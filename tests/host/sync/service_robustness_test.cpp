@@ -103,6 +103,26 @@ TEST(ConnectionCap, ConnectionsOverTheCapAreClosedUntilOneEnds) {
   EXPECT_TRUE(served);
 }
 
+// Every address of 127.0.0.0/8 is this machine, so two loopback addresses make two peers.
+TEST(ConnectionCap, OnePeerHoldingItsShareLeavesRoomForAnother) {
+  auto options = loopback_options();
+  options.max_connections = 4;
+  options.max_connections_per_peer = 2;
+  RunningService service(options);
+  std::vector<std::unique_ptr<TestConnection>> hog;
+  for (int i = 0; i < 2; ++i) {
+    hog.push_back(std::make_unique<TestConnection>(service.port(), "127.0.0.2"));
+    ASSERT_TRUE(hog.back()->exchange(raw_request("GET", "/ping")).has_value());
+  }
+  TestConnection over(service.port(), "127.0.0.2");
+  EXPECT_TRUE(over.closed_without_reply()) << "a peer gets no more than its share";
+
+  TestConnection phone(service.port(), "127.0.0.1");
+  const auto reply = phone.exchange(raw_request("GET", "/ping"));
+  ASSERT_TRUE(reply.has_value()) << "another peer is still served";
+  EXPECT_EQ(reply->status, 200U);
+}
+
 TEST(Bind, ATakenPortIsReportedOnStandardErrorAndStartReturns) {
   boost::asio::io_context io;
   boost::asio::ip::tcp::acceptor holder(io, {boost::asio::ip::make_address_v4("127.0.0.1"), 0});

@@ -1,0 +1,156 @@
+#include "host/single_instance.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <boost/asio/local/stream_protocol.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/write.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "host/file_io.hpp"
+#include "host/os_error.hpp"
+
+namespace lockwell {
+
+namespace {
+
+namespace net = boost::asio;
+using local = net::local::stream_protocol;
+
+constexpr const char* lock_name = "instance.lock";
+constexpr const char* socket_name = "instance.sock";
+// A startup id is short; a request longer than this is not one of ours.
+constexpr std::size_t max_request = 512;
+constexpr std::string_view presented = "ok\n";
+
+bool from_this_user(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// The id goes on to the window manager; it is printable ASCII or it is dropped.
+std::string startup_id_of(std::string_view line) {
+  const bool printable = std::all_of(line.begin(), line.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+  return printable ? std::string(line) : std::string();
+}
+
+class PresentListener : public std::enable_shared_from_this<PresentListener> {
+ public:
+  PresentListener(local::acceptor acceptor, std::function<void(std::string)> present)
+      : acceptor_(std::move(acceptor)), present_(std::move(present)) {}
+
+  // An accept that fails ends the listening: a later start then only fails to raise the window.
+  void accept() {
+    acceptor_.async_accept([self = shared_from_this()](boost::system::error_code ec, local::socket socket) {
+      if (ec) return;
+      if (from_this_user(socket.native_handle()))
+        self->serve(std::make_shared<local::socket>(std::move(socket)));
+      self->accept();
+    });
+  }
+
+ private:
+  void serve(std::shared_ptr<local::socket> socket) {
+    auto request = std::make_shared<std::string>();
+    net::async_read_until(
+        *socket, net::dynamic_buffer(*request, max_request), '\n',
+        [self = shared_from_this(), socket, request](boost::system::error_code ec, std::size_t n) {
+          if (ec) return;
+          self->present_(startup_id_of(std::string_view(*request).substr(0, n - 1)));
+          net::async_write(*socket, net::buffer(presented),
+                           [socket](boost::system::error_code, std::size_t) {});
+        });
+  }
+
+  local::acceptor acceptor_;
+  std::function<void(std::string)> present_;
+};
+
+Status try_present(const std::filesystem::path& socket_path, std::string_view startup_id) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const auto& name = socket_path.native();
+  if (name.size() >= sizeof address.sun_path) return os_error(ENAMETOOLONG);
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+
+  FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (fd.get() < 0) return os_error();
+  // A copy that hangs must not keep this start waiting.
+  const timeval limit{2, 0};
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return os_error();
+
+  const std::string request = startup_id_of(startup_id) + "\n";
+  if (::send(fd.get(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    return os_error();
+  char answer[presented.size()];
+  if (::recv(fd.get(), answer, sizeof answer, MSG_WAITALL) != static_cast<ssize_t>(sizeof answer))
+    return os_error(errno ? errno : ECONNRESET);
+  return ok_status();
+}
+
+}  // namespace
+
+Result<std::optional<SingleInstance>> SingleInstance::claim(const std::filesystem::path& data_dir) {
+  const auto lock_path = data_dir / lock_name;
+  FileDescriptor fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (fd.get() < 0) return os_error();
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return std::optional<SingleInstance>();
+    return os_error();
+  }
+  return std::optional<SingleInstance>(SingleInstance(fd.release(), data_dir / socket_name));
+}
+
+SingleInstance::SingleInstance(int lock_fd, std::filesystem::path socket_path)
+    : lock_fd_(lock_fd), socket_path_(std::move(socket_path)) {}
+
+SingleInstance::SingleInstance(SingleInstance&& other) noexcept
+    : lock_fd_(std::exchange(other.lock_fd_, -1)),
+      socket_path_(std::move(other.socket_path_)),
+      listening_(std::exchange(other.listening_, false)) {}
+
+SingleInstance::~SingleInstance() {
+  if (lock_fd_ < 0) return;
+  // Gone before the lock is let go, so the next copy never finds a socket nobody answers.
+  if (listening_) ::unlink(socket_path_.c_str());
+  ::close(lock_fd_);
+}
+
+Status SingleInstance::listen(WorkerPool& pool, std::function<void(std::string startup_id)> present) {
+  // Holding the lock, any socket here is left from a copy that died.
+  ::unlink(socket_path_.c_str());
+  boost::system::error_code ec;
+  local::acceptor acceptor(pool.executor());
+  if (socket_path_.native().size() >= sizeof(sockaddr_un::sun_path)) return os_error(ENAMETOOLONG);
+  acceptor.open(local(), ec);
+  if (!ec) acceptor.bind(local::endpoint(socket_path_.native()), ec);
+  if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec) return fail(ec.message());
+  listening_ = true;
+  std::make_shared<PresentListener>(std::move(acceptor), std::move(present))->accept();
+  return ok_status();
+}
+
+Status ask_to_present(const std::filesystem::path& data_dir, std::string_view startup_id,
+                      std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    auto answered = try_present(data_dir / socket_name, startup_id);
+    if (answered || std::chrono::steady_clock::now() >= deadline) return answered;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+}  // namespace lockwell

@@ -1,0 +1,47 @@
+#pragma once
+// One running copy per data folder. Two copies would each keep their own vault in memory and the
+// later save would silently replace the other's changes, so the first copy holds a lock in the
+// data folder (flock: no session bus needed, and released when the process dies) and listens on a
+// socket beside it; a later start asks it to show its window and leaves.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/result.hpp"
+#include "host/worker_pool.hpp"
+
+namespace lockwell {
+
+class SingleInstance {
+ public:
+  // Takes the lock of `data_dir`. Nothing when another process holds it; an error when the lock
+  // file cannot be opened.
+  static Result<std::optional<SingleInstance>> claim(const std::filesystem::path& data_dir);
+
+  SingleInstance(SingleInstance&&) noexcept;
+  SingleInstance& operator=(SingleInstance&&) = delete;
+  ~SingleInstance();
+
+  // Answers later starts on the pool: `present` runs on a worker with the startup id the later
+  // start was given (empty when none) and must show the window. Only this user's processes are
+  // heard.
+  Status listen(WorkerPool& pool, std::function<void(std::string startup_id)> present);
+
+ private:
+  SingleInstance(int lock_fd, std::filesystem::path socket_path);
+
+  int lock_fd_;
+  std::filesystem::path socket_path_;
+  bool listening_ = false;
+};
+
+// Asks the copy that holds `data_dir`'s lock to show its window, passing `startup_id` on. Keeps
+// trying for up to `patience`, since that copy may still be starting.
+Status ask_to_present(const std::filesystem::path& data_dir, std::string_view startup_id,
+                      std::chrono::milliseconds patience);
+
+}  // namespace lockwell

@@ -1,0 +1,64 @@
+#include "host/store/damaged_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "host/file_io.hpp"
+#include "host/os_error.hpp"
+
+namespace lockwell {
+
+namespace {
+
+std::string utc_stamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  ::gmtime_r(&seconds, &utc);
+  char text[sizeof "20250611T093000Z"];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// For file systems without hard links: the same bytes, written to a new file.
+Status copy_bytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (in.get() < 0) return os_error();
+  const auto bytes = read_to_end(in.get());
+  if (!bytes) return Error{bytes.error()};
+  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (out.get() < 0) return os_error();
+  auto written = write_all(out.get(), *bytes);
+  if (written && ::fsync(out.get()) != 0) written = os_error();
+  if (written && !out.close()) written = os_error();
+  if (!written) ::unlink(to.c_str());
+  return written;
+}
+
+}  // namespace
+
+Result<std::optional<std::filesystem::path>> keep_damaged_file(const std::filesystem::path& path,
+                                                               std::chrono::system_clock::time_point now) {
+  const auto base = path.filename().string() + ".damaged-" + utc_stamp(now);
+  for (int attempt = 1;; ++attempt) {
+    const auto backup = path.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+    // A second name for the same bytes: nothing is read, so even a file this user cannot read is
+    // kept, and the old name keeps its content until the save's rename replaces it.
+    if (::link(path.c_str(), backup.c_str()) == 0) {
+      // The shared inode is about to lose its old name; a mode this user cannot set stays as it is.
+      (void)::chmod(backup.c_str(), 0600);
+      return std::optional(backup);
+    }
+    const int error = errno;
+    if (error == EEXIST) continue;
+    if (error == ENOENT) return std::optional<std::filesystem::path>();
+    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return os_error(error);
+    if (auto copied = copy_bytes(path, backup); !copied) return Error{copied.error()};
+    return std::optional(backup);
+  }
+}
+
+}  // namespace lockwell
