@@ -1,0 +1,193 @@
+import { Copy, Eye, EyeOff, Pen, ShieldAlert, X } from "lucide-react";
+import { useState, type ReactNode } from "react";
+import { useNavigate, useParams } from "react-router";
+import { useStore } from "zustand";
+import { AlertDialog } from "../../components/AlertDialog";
+import { SiteIcon } from "../../components/SiteIcon";
+import { useAlertDialog } from "../../components/useAlertDialog";
+import { itemText } from "../../core/logins/itemText";
+import type { VaultItem } from "../../core/vaultItem";
+import { vaultStore } from "../../core/vaultStore";
+import { BreachPanel } from "./BreachPanel";
+import { CardGroup, LabelledRow, SectionHeading } from "./FormGroup";
+import { useBreachCount } from "./useBreachCount";
+
+// The same length for every password, so the mask tells nothing about it.
+const MASK = "•".repeat(16);
+
+function IconButton({
+  label,
+  onClick,
+  children,
+}: {
+  label: string;
+  onClick: () => void;
+  children: ReactNode;
+}) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      className="flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-primary transition-colors hover:bg-inputBg"
+      onClick={onClick}
+    >
+      {children}
+    </button>
+  );
+}
+
+function NotFound() {
+  const navigate = useNavigate();
+  return (
+    <section aria-label="View Password" className="flex h-full flex-col items-center justify-center gap-4">
+      <ShieldAlert size={64} className="text-subText opacity-50" aria-hidden="true" />
+      <p className="text-subText">Password not found.</p>
+      <button
+        type="button"
+        className="text-primary transition-colors hover:text-primary-text-hover"
+        onClick={() => navigate("/vault")}
+      >
+        Return to Vault
+      </button>
+    </section>
+  );
+}
+
+/** "/view-password/:id": one login with its breach status; deleted logins are found too. */
+export function PasswordDetailScreen() {
+  const { id } = useParams();
+  const item = useStore(vaultStore, (state) => state.items.find((candidate) => candidate.id === id));
+  return item ? <PasswordDetail key={item.id} item={item} /> : <NotFound />;
+}
+
+function PasswordDetail({ item }: { item: VaultItem }) {
+  const navigate = useNavigate();
+  const { id } = item;
+  const [shown, setShown] = useState(false);
+  const dialog = useAlertDialog();
+  const name = itemText(item.name);
+  const email = itemText(item.email);
+  const password = itemText(item.password);
+  const url = itemText(item.url);
+  const notes = itemText(item.notes);
+  const breach = useBreachCount(password);
+
+  async function copy(text: string, label: string) {
+    try {
+      await navigator.clipboard.writeText(text);
+      dialog.show({ type: "success", title: "Copied", message: `${label} copied to clipboard.` });
+    } catch {
+      dialog.show({ type: "error", title: "Error", message: "Failed to copy text." });
+    }
+  }
+
+  function confirmDelete() {
+    dialog.show({
+      type: "warning",
+      title: "Delete Password",
+      message: "Are you sure? This action cannot be undone.",
+      buttons: [
+        { text: "Cancel", style: "cancel" },
+        {
+          text: "Delete",
+          style: "destructive",
+          onPress: () => {
+            vaultStore.getState().deleteItem(id);
+            navigate("/vault");
+          },
+        },
+      ],
+    });
+  }
+
+  return (
+    <section aria-label="View Password" className="flex h-full flex-col">
+      <header className="flex h-16 shrink-0 items-center justify-between border-b border-border px-6">
+        <button
+          type="button"
+          aria-label="Close"
+          className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
+          onClick={() => navigate("/vault")}
+        >
+          <X size={20} aria-hidden="true" />
+        </button>
+        <button
+          type="button"
+          className="flex items-center gap-2 font-semibold text-primary transition-colors hover:text-primary-text-hover"
+          onClick={() => navigate(`/edit-password/${id}`)}
+        >
+          <Pen size={16} aria-hidden="true" />
+          Edit
+        </button>
+      </header>
+
+      <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
+        <div className="mx-auto flex max-w-2xl flex-col gap-6 p-6">
+          <div className="flex flex-col items-center gap-3 text-center">
+            <SiteIcon name={name} url={url} color={itemText(item.color)} size="large" />
+            <h1 className="max-w-full text-2xl font-bold break-words text-text">{name}</h1>
+            <p className="text-subText">{email}</p>
+          </div>
+
+          <div>
+            <SectionHeading>Credentials</SectionHeading>
+            <CardGroup>
+              <LabelledRow label="Username">
+                <div className="flex items-center gap-2">
+                  <span className="min-w-0 flex-1 truncate text-sm text-subText">{email || "No email"}</span>
+                  <IconButton label="Copy username" onClick={() => void copy(email, "Username")}>
+                    <Copy size={18} aria-hidden="true" />
+                  </IconButton>
+                </div>
+              </LabelledRow>
+              <LabelledRow label="Password">
+                <div className="flex items-center gap-2">
+                  <span
+                    data-testid="password-value"
+                    className="min-w-0 flex-1 truncate font-mono text-sm text-text"
+                  >
+                    {shown ? password : MASK}
+                  </span>
+                  <IconButton
+                    label={shown ? "Hide password" : "Show password"}
+                    onClick={() => setShown(!shown)}
+                  >
+                    {shown ? <EyeOff size={18} aria-hidden="true" /> : <Eye size={18} aria-hidden="true" />}
+                  </IconButton>
+                  <IconButton label="Copy password" onClick={() => void copy(password, "Password")}>
+                    <Copy size={18} aria-hidden="true" />
+                  </IconButton>
+                </div>
+              </LabelledRow>
+            </CardGroup>
+          </div>
+
+          <BreachPanel lookup={breach} />
+
+          <div>
+            <SectionHeading>Details</SectionHeading>
+            <CardGroup>
+              <LabelledRow label="Website">
+                <span className="block truncate text-sm text-subText">{url || "None"}</span>
+              </LabelledRow>
+              <LabelledRow label="Notes">
+                <p className="min-h-[76px] text-sm break-words whitespace-pre-wrap text-subText">
+                  {notes || "No notes added."}
+                </p>
+              </LabelledRow>
+            </CardGroup>
+          </div>
+
+          <button
+            type="button"
+            className="w-full rounded-2xl border border-transparent bg-card py-4 font-bold text-danger transition-colors hover:border-danger hover:bg-danger/10"
+            onClick={confirmDelete}
+          >
+            Delete Password
+          </button>
+        </div>
+      </div>
+      <AlertDialog {...dialog.props} />
+    </section>
+  );
+}
