@@ -48,7 +48,7 @@ function Tile({
       type="button"
       aria-label={label}
       aria-pressed={selected}
-      className="flex w-14 flex-col items-center gap-1.5"
+      className="flex w-16 flex-col items-center gap-1"
       onClick={onSelect}
     >
       <span
@@ -77,7 +77,7 @@ export interface IconGridProps {
 /** The editor's icon choice: the site's favicon when there is one, then the ten presets. */
 export function IconGrid({ selected, favicon, onSelectFavicon, onSelectPreset }: IconGridProps) {
   return (
-    <div className="thin-scrollbar flex max-h-[170px] flex-wrap gap-4 overflow-y-auto p-1">
+    <div className="thin-scrollbar flex max-h-[170px] flex-wrap gap-x-2 gap-y-2 overflow-y-auto p-1">
       {favicon && (
         <Tile
           label="Website"

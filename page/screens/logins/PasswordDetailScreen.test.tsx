@@ -159,7 +159,7 @@ describe("the password detail view", () => {
   });
 
   it.each([
-    { button: "Close", to: "/vault" },
+    { button: "Back to Vault", to: "/vault" },
     { button: "Edit", to: "/edit-password/a1" },
   ])("$button goes to $to", async ({ button, to }) => {
     const { user } = renderAt("/view-password/a1", [ITEM]);

@@ -105,7 +105,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
       <header className="flex h-16 shrink-0 items-center justify-between border-b border-border px-6">
         <button
           type="button"
-          aria-label="Close"
+          aria-label="Back to Vault"
           className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
           onClick={() => navigate("/vault")}
         >
