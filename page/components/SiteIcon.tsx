@@ -31,6 +31,7 @@ export function SiteIcon({ name, url, color, size }: SiteIconProps) {
           src={favicon}
           alt={name}
           className="h-2/3 w-2/3 object-contain"
+          decoding="async"
           draggable={false}
           onError={() => setImageFailed(true)}
         />

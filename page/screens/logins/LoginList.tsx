@@ -1,5 +1,4 @@
 import { AnimatePresence } from "motion/react";
-import { useNavigate } from "react-router";
 import type { VaultItem } from "../../core/vaultItem";
 import { LoginRow, ROW_SLOT } from "./LoginRow";
 import { useVisibleRows } from "./useVisibleRows";
@@ -9,19 +8,13 @@ import { useVisibleRows } from "./useVisibleRows";
  * of logins filters and scrolls as fast as a small one.
  */
 export function LoginList({ logins }: { logins: VaultItem[] }) {
-  const navigate = useNavigate();
   const { box, onScroll, first, last, total } = useVisibleRows(logins.length, ROW_SLOT);
   return (
     <div ref={box} onScroll={onScroll} className="thin-scrollbar min-h-0 flex-1 overflow-y-auto px-8 pb-8">
       <ul aria-label="Passwords" className="relative" style={{ height: total }}>
         <AnimatePresence>
           {logins.slice(first, last).map((item, offset) => (
-            <LoginRow
-              key={item.id}
-              item={item}
-              index={first + offset}
-              onOpen={() => navigate(`/view-password/${item.id}`)}
-            />
+            <LoginRow key={item.id} item={item} index={first + offset} />
           ))}
         </AnimatePresence>
       </ul>

@@ -1,5 +1,7 @@
 import { ChevronRight } from "lucide-react";
 import { motion } from "motion/react";
+import { memo } from "react";
+import { useNavigate } from "react-router";
 import { SiteIcon } from "../../components/SiteIcon";
 import { itemText } from "../../core/logins/itemText";
 import type { VaultItem } from "../../core/vaultItem";
@@ -7,8 +9,12 @@ import type { VaultItem } from "../../core/vaultItem";
 /** Row height plus the gap to the next row, in pixels; the list places rows by it. */
 export const ROW_SLOT = 92;
 
-/** One login of the vault list, placed absolutely at its index; a click opens its detail view. */
-export function LoginRow({ item, index, onOpen }: { item: VaultItem; index: number; onOpen: () => void }) {
+/**
+ * One login of the vault list, placed absolutely at its index; a click opens its detail view. A
+ * keystroke in the search re-renders only the rows whose item or place changed.
+ */
+export const LoginRow = memo(function LoginRow({ item, index }: { item: VaultItem; index: number }) {
+  const navigate = useNavigate();
   const name = itemText(item.name);
   const email = itemText(item.email);
   return (
@@ -23,7 +29,7 @@ export function LoginRow({ item, index, onOpen }: { item: VaultItem; index: numb
       <button
         type="button"
         className="group flex h-full w-full items-center gap-4 rounded-2xl border border-border bg-card px-4 text-left transition-colors hover:bg-inputBg"
-        onClick={onOpen}
+        onClick={() => navigate(`/view-password/${item.id}`)}
       >
         <SiteIcon name={name} url={itemText(item.url)} color={itemText(item.color)} size="medium" />
         <span className="min-w-0 flex-1">
@@ -39,4 +45,4 @@ export function LoginRow({ item, index, onOpen }: { item: VaultItem; index: numb
       </button>
     </motion.li>
   );
-}
+});

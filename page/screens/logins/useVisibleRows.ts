@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState, type UIEvent } from "react";
 
 /** Rows kept mounted above and below the view, so rows that scroll in have finished appearing. */
-const OVERSCAN = 6;
+const OVERSCAN = 3;
 
 /**
  * Which of `count` rows, each `slot` pixels apart, a scrolling box needs to mount: the ones in view
