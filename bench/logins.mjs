@@ -2,23 +2,23 @@
 // re-render and lay out the list, how long opening "/vault" takes to paint, and how long the
 // detail view takes to show a breach status from a reply of real size. Prints a markdown table;
 // asserts nothing.
-import { mkdirSync, writeFileSync } from "node:fs";
-import path from "node:path";
 import { rolldown } from "rolldown";
 import { By } from "selenium-webdriver";
 import { startFakeServices } from "../tests/e2e/fakeServices.js";
 import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
+import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 const LOGINS = 10_000;
 const PASSWORD = "correct horse battery staple";
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const worst = (values) => Math.max(...values);
 
-async function storeFile() {
-  const bundle = await rolldown({ input: "bench/page/storedVault.ts", logLevel: "silent" });
+/** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
+async function makeVault(logins) {
+  const bundle = await rolldown({ input: "bench/page/cryptoBench.ts", logLevel: "silent" });
   const { output } = await bundle.generate({ format: "esm" });
   const module = await import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
-  return module.storeFileWithLogins(PASSWORD, LOGINS);
+  return module.makeVault(logins);
 }
 
 // Runs in the page. `frame()` resolves after the next frame has been painted: a timer set from an
@@ -38,9 +38,7 @@ const fakes = await startFakeServices();
 const screen = await startDisplay();
 const rows = [];
 try {
-  const file = path.join(data.dir, "app.lockwell.desktop", "lockwell_secure.dat");
-  mkdirSync(path.dirname(file), { recursive: true });
-  writeFileSync(file, await storeFile());
+  writeVaultFile(data.dir, { email: "ana@example.org", password: PASSWORD, items: await makeVault(LOGINS) });
 
   const app = await launchApp({ display: screen.display, dataHome: data.dir });
   const { driver } = app;

@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { FAVICON_PORT, RANGE_PORT, sha1Hex, startFakeServices } from "./fakeServices.js";
 import { freePort, runningAppSuite, waitFor, x11 } from "./harness.js";
+import { createVault, onScreen as showsScreen, page } from "./pageView.js";
 
 // The breach count is written with the locale's grouping; the machine's own locale may have none.
 process.env.LANG = "en_US.UTF-8";
@@ -32,21 +33,15 @@ describe("logins screens", () => {
       `window.__refused = [];
        document.addEventListener("securitypolicyviolation", (e) => window.__refused.push(e.blockedURI));`,
     );
-    await createVault();
+    view = page(setting.app);
+    await createVault(view, "correct horse battery");
   });
   after(() => fakes?.stop());
 
+  let view;
   const find = (xpath) => waitFor(() => driver().findElement(By.xpath(xpath)), { what: xpath });
-  const button = (text) => find(`//button[normalize-space(.)='${text}' or @aria-label='${text}']`);
-  const press = async (text) => (await button(text)).click();
-  const field = (placeholder) => find(`//*[@placeholder='${placeholder}']`);
-  const screenName = () =>
-    driver().executeScript(
-      "return document.querySelector('main section[aria-label]')?.getAttribute('aria-label')",
-    );
-  const onScreen = (name) =>
-    waitFor(async () => (await screenName()) === name, { what: `the screen "${name}"` });
-  const path = () => driver().executeScript("return location.pathname");
+  const press = (text) => view.press(text);
+  const onScreen = (name) => showsScreen(view, name);
   const listedNames = () =>
     driver().executeScript(
       `return [...document.querySelectorAll("ul[aria-label=Passwords] li")].map((row) => row.querySelector("span.truncate").textContent)`,
@@ -56,25 +51,13 @@ describe("logins screens", () => {
       "return [...document.querySelectorAll('[role=status]')].map((s) => s.textContent).join()",
     );
 
-  async function createVault() {
-    for (const [placeholder, text] of [
-      ["Full Name", "Ana Example"],
-      ["Email Address", "ana@example.org"],
-      ["Master Password", "correct horse battery"],
-      ["Confirm Password", "correct horse battery"],
-    ])
-      await (await field(placeholder)).sendKeys(text);
-    await press("Initialize Vault");
-    await onScreen("Vault");
-  }
-
   async function addLogin({ name, email, password, url }) {
     await press("Add Password");
     await onScreen("Add Password");
-    await (await field("e.g. Netflix")).sendKeys(name);
-    await (await field("name@example.com")).sendKeys(email);
-    await (await field("Required")).sendKeys(password);
-    if (url) await (await field("https://example.com")).sendKeys(url);
+    await view.type("e.g. Netflix", name);
+    await view.type("name@example.com", email);
+    await view.type("Required", password);
+    if (url) await view.type("https://example.com", url);
   }
 
   /** Whether the image has loaded, and from where. */
@@ -103,11 +86,11 @@ describe("logins screens", () => {
   });
 
   it("finds the login by search, opens it and reveals the password", async () => {
-    await (await field("Search passwords...")).sendKeys("GIT");
+    await view.type("Search passwords...", "GIT");
     await waitFor(async () => (await listedNames()).join() === LOGIN.name, { what: "the search result" });
     await (await find(`//ul[@aria-label='Passwords']//button[contains(., '${LOGIN.name}')]`)).click();
     await onScreen("View Password");
-    assert.match(await path(), /^\/view-password\/[0-9a-f-]{36}$/);
+    assert.match(await view.path(), /^\/view-password\/[0-9a-f-]{36}$/);
 
     const value = () =>
       driver().executeScript("return document.querySelector('[data-testid=password-value]').textContent");
@@ -118,8 +101,10 @@ describe("logins screens", () => {
 
   it("copies the password to the system clipboard", async () => {
     await press("Copy password");
-    const dialog = await find("//*[@role='alertdialog']");
-    assert.match(await dialog.getText(), /Copied[\s\S]*Password copied to clipboard\./);
+    assert.match(
+      await waitFor(view.dialog, { what: "the dialog" }),
+      /Copied[\s\S]*Password copied to clipboard\./,
+    );
     const clipboard = await x11(setting.screen.display, "xclip", ["-selection", "clipboard", "-o"]);
     assert.equal(clipboard, LOGIN.password);
     await press("OK");
@@ -159,8 +144,7 @@ describe("logins screens", () => {
   it("edits the login, then deletes it, and the list no longer shows it", async () => {
     await press("Edit");
     await onScreen("Edit Password");
-    const name = await field("e.g. Netflix");
-    await name.sendKeys(" Enterprise");
+    await (await view.field("e.g. Netflix")).sendKeys(" Enterprise");
     await press("Update");
     await onScreen("View Password");
     await find(`//h1[normalize-space(.)='${LOGIN.name} Enterprise']`);

@@ -35,7 +35,7 @@ describe("searchLogins", () => {
     // The default mapping turns "İ" into "i" plus a combining dot, whatever the locale.
     { search: "i̇stanbul", ids: ["istanbul"] },
     { search: "istanbul", ids: [] },
-    { search: "42", ids: [] },
+    { search: "42", ids: ["odd"] },
   ])("$search finds $ids", ({ search, ids }) => {
     expect(searchLogins(VAULT, search).map((item) => item.id)).toEqual(ids);
   });

@@ -1,5 +1,5 @@
 import type { VaultItem } from "../vaultItem";
-import { itemText } from "./itemText";
+import { fieldText } from "../cards/fieldText";
 
 // Items are never changed in place, so each one's folded texts can be kept for as long as it lives;
 // a keystroke over a large vault then only compares.
@@ -8,7 +8,7 @@ const folded = new WeakMap<VaultItem, { name: string; email: string }>();
 function foldedTexts(item: VaultItem) {
   let texts = folded.get(item);
   if (!texts) {
-    texts = { name: itemText(item.name).toLowerCase(), email: itemText(item.email).toLowerCase() };
+    texts = { name: fieldText(item.name).toLowerCase(), email: fieldText(item.email).toLowerCase() };
     folded.set(item, texts);
   }
   return texts;

@@ -42,7 +42,7 @@ describe("openForm", () => {
     { what: "no icon", item: item({}), selectedIcon: "other", favicon: null, color: DEFAULT_COLOR },
     {
       what: "a non-text icon",
-      item: item({ icon: 7 as unknown as string }),
+      item: item({ icon: { url: "x" } as unknown as string }),
       selectedIcon: "other",
       favicon: null,
       color: DEFAULT_COLOR,

@@ -1,6 +1,6 @@
 import type { ItemFields, VaultItem } from "../vaultItem";
 import { faviconAddress } from "./faviconAddress";
-import { itemText } from "./itemText";
+import { fieldText } from "../cards/fieldText";
 
 /** The add screen creates a login, the edit screen changes one. */
 export type EditorMode = "add" | "edit";
@@ -28,15 +28,15 @@ const isAddress = (icon: string) => icon.startsWith("http");
 
 /** The form as the add screen (no item) or the edit screen (its item) opens it. */
 export function openForm(item?: VaultItem): PasswordForm {
-  const icon = itemText(item?.icon);
+  const icon = fieldText(item?.icon);
   return {
-    name: itemText(item?.name),
-    email: itemText(item?.email),
-    password: itemText(item?.password),
-    url: itemText(item?.url),
-    notes: itemText(item?.notes),
+    name: fieldText(item?.name),
+    email: fieldText(item?.email),
+    password: fieldText(item?.password),
+    url: fieldText(item?.url),
+    notes: fieldText(item?.notes),
     selectedIcon: isAddress(icon) ? FAVICON_CHOICE : icon || "other",
-    color: itemText(item?.color) || DEFAULT_COLOR,
+    color: fieldText(item?.color) || DEFAULT_COLOR,
     favicon: isAddress(icon) ? icon : null,
   };
 }

@@ -3,7 +3,7 @@ import { motion } from "motion/react";
 import { memo } from "react";
 import { useNavigate } from "react-router";
 import { SiteIcon } from "../../components/SiteIcon";
-import { itemText } from "../../core/logins/itemText";
+import { fieldText } from "../../core/cards/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 
 /** Row height plus the gap to the next row, in pixels; the list places rows by it. */
@@ -15,8 +15,8 @@ export const ROW_SLOT = 92;
  */
 export const LoginRow = memo(function LoginRow({ item, index }: { item: VaultItem; index: number }) {
   const navigate = useNavigate();
-  const name = itemText(item.name);
-  const email = itemText(item.email);
+  const name = fieldText(item.name);
+  const email = fieldText(item.email);
   return (
     <motion.li
       className="absolute inset-x-0 h-20"
@@ -31,7 +31,7 @@ export const LoginRow = memo(function LoginRow({ item, index }: { item: VaultIte
         className="group flex h-full w-full items-center gap-4 rounded-2xl border border-border bg-card px-4 text-left transition-colors hover:bg-inputBg"
         onClick={() => navigate(`/view-password/${item.id}`)}
       >
-        <SiteIcon name={name} url={itemText(item.url)} color={itemText(item.color)} size="medium" />
+        <SiteIcon name={name} url={fieldText(item.url)} color={fieldText(item.color)} size="medium" />
         <span className="min-w-0 flex-1">
           <span className="block truncate font-bold text-text">{name}</span>
           {/* A blank line keeps rows without an e-mail the same height. */}

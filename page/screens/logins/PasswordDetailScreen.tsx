@@ -5,7 +5,7 @@ import { useStore } from "zustand";
 import { AlertDialog } from "../../components/AlertDialog";
 import { SiteIcon } from "../../components/SiteIcon";
 import { useAlertDialog } from "../../components/useAlertDialog";
-import { itemText } from "../../core/logins/itemText";
+import { fieldText } from "../../core/cards/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 import { vaultStore } from "../../core/vaultStore";
 import { BreachPanel } from "./BreachPanel";
@@ -65,11 +65,11 @@ function PasswordDetail({ item }: { item: VaultItem }) {
   const { id } = item;
   const [shown, setShown] = useState(false);
   const dialog = useAlertDialog();
-  const name = itemText(item.name);
-  const email = itemText(item.email);
-  const password = itemText(item.password);
-  const url = itemText(item.url);
-  const notes = itemText(item.notes);
+  const name = fieldText(item.name);
+  const email = fieldText(item.email);
+  const password = fieldText(item.password);
+  const url = fieldText(item.url);
+  const notes = fieldText(item.notes);
   const breach = useBreachCount(password);
 
   async function copy(text: string, label: string) {
@@ -124,7 +124,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-2xl flex-col gap-6 p-6">
           <div className="flex flex-col items-center gap-3 text-center">
-            <SiteIcon name={name} url={url} color={itemText(item.color)} size="large" />
+            <SiteIcon name={name} url={url} color={fieldText(item.color)} size="large" />
             <h1 className="max-w-full text-2xl font-bold break-words text-text">{name}</h1>
             <p className="text-subText">{email}</p>
           </div>

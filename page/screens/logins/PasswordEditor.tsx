@@ -3,7 +3,7 @@ import { useId, useState } from "react";
 import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog } from "../../components/useAlertDialog";
-import { itemText } from "../../core/logins/itemText";
+import { fieldText } from "../../core/cards/fieldText";
 import { loginStrength } from "../../core/logins/loginStrength";
 import {
   FAVICON_CHOICE,
@@ -148,7 +148,7 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                 className={INPUT}
                 placeholder="https://example.com"
                 value={form.url}
-                onChange={(event) => setForm(withUrl(form, event.target.value, mode, itemText(item?.url)))}
+                onChange={(event) => setForm(withUrl(form, event.target.value, mode, fieldText(item?.url)))}
               />
             </LabelledRow>
             <LabelledRow label="Notes" htmlFor={`${ids}notes`}>
