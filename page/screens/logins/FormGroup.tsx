@@ -1,10 +1,5 @@
 import type { ReactNode } from "react";
 
-/** A small capitals heading over an editor or detail group. */
-export function SectionHeading({ children }: { children: ReactNode }) {
-  return <h2 className="mb-2 ml-1 text-xs font-bold tracking-wider text-subText uppercase">{children}</h2>;
-}
-
 /** A rounded card whose rows are split by thin lines. */
 export function CardGroup({ children }: { children: ReactNode }) {
   return (

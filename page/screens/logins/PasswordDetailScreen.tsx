@@ -1,15 +1,20 @@
-import { Copy, Eye, EyeOff, Pen, ShieldAlert, X } from "lucide-react";
+import { Copy, Eye, EyeOff, Pen, X } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { useNavigate, useParams } from "react-router";
 import { useStore } from "zustand";
 import { AlertDialog } from "../../components/AlertDialog";
 import { SiteIcon } from "../../components/SiteIcon";
+import { HeaderBar } from "../../components/HeaderBar";
+import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
+import { ItemNotFound } from "../../components/ItemNotFound";
+import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
+import { copyText } from "../../core/clipboard";
 import { fieldText } from "../../core/cards/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 import { vaultStore } from "../../core/vaultStore";
 import { BreachPanel } from "./BreachPanel";
-import { CardGroup, LabelledRow, SectionHeading } from "./FormGroup";
+import { CardGroup, LabelledRow } from "./FormGroup";
 import { useBreachCount } from "./useBreachCount";
 
 // The same length for every password, so the mask tells nothing about it.
@@ -36,28 +41,20 @@ function IconButton({
   );
 }
 
-function NotFound() {
-  const navigate = useNavigate();
-  return (
-    <section aria-label="View Password" className="flex h-full flex-col items-center justify-center gap-4">
-      <ShieldAlert size={64} className="text-subText opacity-50" aria-hidden="true" />
-      <p className="text-subText">Password not found.</p>
-      <button
-        type="button"
-        className="text-primary transition-colors hover:text-primary-text-hover"
-        onClick={() => navigate("/vault")}
-      >
-        Return to Vault
-      </button>
-    </section>
-  );
-}
-
 /** "/view-password/:id": one login with its breach status; deleted logins are found too. */
 export function PasswordDetailScreen() {
   const { id } = useParams();
   const item = useStore(vaultStore, (state) => state.items.find((candidate) => candidate.id === id));
-  return item ? <PasswordDetail key={item.id} item={item} /> : <NotFound />;
+  if (!item) {
+    return (
+      <ItemNotFound
+        screen="View Password"
+        text="Password not found."
+        back={{ label: "Return to Vault", to: "/vault" }}
+      />
+    );
+  }
+  return <PasswordDetail key={item.id} item={item} />;
 }
 
 function PasswordDetail({ item }: { item: VaultItem }) {
@@ -73,53 +70,42 @@ function PasswordDetail({ item }: { item: VaultItem }) {
   const breach = useBreachCount(password);
 
   async function copy(text: string, label: string) {
-    try {
-      await navigator.clipboard.writeText(text);
-      dialog.show({ type: "success", title: "Copied", message: `${label} copied to clipboard.` });
-    } catch {
-      dialog.show({ type: "error", title: "Error", message: "Failed to copy text." });
-    }
+    dialog.show(copyOutcome(label, await copyText(text)));
   }
 
   function confirmDelete() {
-    dialog.show({
-      type: "warning",
-      title: "Delete Password",
-      message: "Are you sure? This action cannot be undone.",
-      buttons: [
-        { text: "Cancel", style: "cancel" },
-        {
-          text: "Delete",
-          style: "destructive",
-          onPress: () => {
-            vaultStore.getState().deleteItem(id);
-            navigate("/vault");
-          },
-        },
-      ],
-    });
+    dialog.show(
+      deleteConfirmation("Delete Password", () => {
+        vaultStore.getState().deleteItem(id);
+        navigate("/vault");
+      }),
+    );
   }
 
   return (
     <section aria-label="View Password" className="flex h-full flex-col">
-      <header className="flex h-16 shrink-0 items-center justify-between border-b border-border px-6">
-        <button
-          type="button"
-          aria-label="Back to Vault"
-          className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
-          onClick={() => navigate("/vault")}
-        >
-          <X size={20} aria-hidden="true" />
-        </button>
-        <button
-          type="button"
-          className="flex items-center gap-2 font-semibold text-primary transition-colors hover:text-primary-text-hover"
-          onClick={() => navigate(`/edit-password/${id}`)}
-        >
-          <Pen size={16} aria-hidden="true" />
-          Edit
-        </button>
-      </header>
+      <HeaderBar
+        start={
+          <button
+            type="button"
+            aria-label="Back to Vault"
+            className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
+            onClick={() => navigate("/vault")}
+          >
+            <X size={20} aria-hidden="true" />
+          </button>
+        }
+        end={
+          <button
+            type="button"
+            className="flex items-center gap-2 font-semibold text-primary transition-colors hover:text-primary-text-hover"
+            onClick={() => navigate(`/edit-password/${id}`)}
+          >
+            <Pen size={16} aria-hidden="true" />
+            Edit
+          </button>
+        }
+      />
 
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-2xl flex-col gap-6 p-6">

@@ -2,6 +2,8 @@ import { Eye, EyeOff, Sparkles } from "lucide-react";
 import { useId, useState } from "react";
 import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
+import { HeaderBar } from "../../components/HeaderBar";
+import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { fieldText } from "../../core/cards/fieldText";
 import { loginStrength } from "../../core/logins/loginStrength";
@@ -16,7 +18,7 @@ import {
 } from "../../core/logins/passwordForm";
 import { quickPassword } from "../../core/logins/quickPassword";
 import type { ItemFields, VaultItem } from "../../core/vaultItem";
-import { CardGroup, LabelledRow, SectionHeading } from "./FormGroup";
+import { CardGroup, LabelledRow } from "./FormGroup";
 import { IconGrid } from "./IconGrid";
 import { StrengthBar } from "./StrengthBar";
 
@@ -53,23 +55,27 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
 
   return (
     <section aria-label={texts.title} className="flex h-full flex-col">
-      <header className="grid h-16 shrink-0 grid-cols-3 items-center border-b border-border px-6">
-        <button
-          type="button"
-          className="justify-self-start text-primary transition-colors hover:text-primary-text-hover"
-          onClick={() => navigate(-1)}
-        >
-          Cancel
-        </button>
-        <h1 className="text-center text-lg font-bold text-text">{texts.title}</h1>
-        <button
-          type="button"
-          className="justify-self-end font-bold text-primary transition-colors hover:text-primary-text-hover"
-          onClick={save}
-        >
-          {texts.save}
-        </button>
-      </header>
+      <HeaderBar
+        start={
+          <button
+            type="button"
+            className="text-primary transition-colors hover:text-primary-text-hover"
+            onClick={() => navigate(-1)}
+          >
+            Cancel
+          </button>
+        }
+        title={texts.title}
+        end={
+          <button
+            type="button"
+            className="font-bold text-primary transition-colors hover:text-primary-text-hover"
+            onClick={save}
+          >
+            {texts.save}
+          </button>
+        }
+      />
 
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-2xl flex-col gap-6 p-6">
