@@ -1,3 +1,4 @@
+import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -14,35 +15,67 @@ function serviceAddress(name: string, mode: string): string {
   const value = process.env[name] || (mode === "test" ? TEST_ADDRESSES[name] : undefined);
   if (!value) throw new Error(`${name} is not set: build the page through CMake`);
   const url = URL.parse(value);
-  // Only scheme, host and port: paths, queries or credentials here would be a typo or worse.
+  // Only scheme, host and port: the value also goes into the content security policy.
   if (!url || !["http:", "https:"].includes(url.protocol) || url.href !== `${url.origin}/`) {
     throw new Error(`${name} must be an http or https origin such as https://example.org, not "${value}"`);
   }
   return url.origin;
 }
 
-export default defineConfig(({ mode }) => ({
-  root: "page",
-  publicDir: "../resources/public",
-  plugins: [react(), tailwindcss()],
-  define: {
-    __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(serviceAddress("LOCKWELL_FAVICON_SERVICE", mode)),
-    __LOCKWELL_BREACH_SERVICE__: JSON.stringify(serviceAddress("LOCKWELL_BREACH_SERVICE", mode)),
-  },
-  build: {
-    outDir: "../build/page-dist",
-    emptyOutDir: true,
-    // The host serves these files from memory; one module and one style sheet keep the table small.
-    modulePreload: false,
-    assetsInlineLimit: 0,
-    chunkSizeWarningLimit: 2048,
-    // One script module: lazily loaded chunks would only add round trips to the host at start.
-    rolldownOptions: { output: { codeSplitting: false } },
-  },
-  test: {
-    root: ".",
-    include: ["page/**/*.test.{ts,tsx}"],
-    environment: "jsdom",
-    setupFiles: ["page/test-setup.ts"],
-  },
-}));
+/**
+ * The entry document's policy, first in its head: scripts and styles from the page itself, images
+ * also from the favicon service, connections also to the breach range service, nothing else. React
+ * and motion set styles through the DOM, which the policy does not govern, so no inline styles.
+ */
+function contentSecurityPolicy(favicons: string, breaches: string): Plugin {
+  const policy = [
+    "default-src 'none'",
+    "script-src 'self'",
+    "style-src 'self'",
+    "font-src 'self'",
+    `img-src 'self' data: ${favicons}`,
+    `connect-src 'self' ${breaches}`,
+    "base-uri 'none'",
+    "form-action 'self'",
+  ].join("; ");
+  return {
+    name: "lockwell-content-security-policy",
+    transformIndexHtml: () => [
+      {
+        tag: "meta",
+        attrs: { "http-equiv": "Content-Security-Policy", content: policy },
+        injectTo: "head-prepend",
+      },
+    ],
+  };
+}
+
+export default defineConfig(({ mode }) => {
+  const favicons = serviceAddress("LOCKWELL_FAVICON_SERVICE", mode);
+  const breaches = serviceAddress("LOCKWELL_BREACH_SERVICE", mode);
+  return {
+    root: "page",
+    publicDir: "../resources/public",
+    plugins: [react(), tailwindcss(), contentSecurityPolicy(favicons, breaches)],
+    define: {
+      __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(favicons),
+      __LOCKWELL_BREACH_SERVICE__: JSON.stringify(breaches),
+    },
+    build: {
+      outDir: "../build/page-dist",
+      emptyOutDir: true,
+      // The host serves these files from memory; one module and one style sheet keep the table small.
+      modulePreload: false,
+      assetsInlineLimit: 0,
+      chunkSizeWarningLimit: 2048,
+      // One script module: lazily loaded chunks would only add round trips to the host at start.
+      rolldownOptions: { output: { codeSplitting: false } },
+    },
+    test: {
+      root: ".",
+      include: ["page/**/*.test.{ts,tsx}"],
+      environment: "jsdom",
+      setupFiles: ["page/test-setup.ts"],
+    },
+  };
+});

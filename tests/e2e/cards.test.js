@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { runningAppSuite, waitFor, x11 } from "./harness.js";
-import { page } from "./pageView.js";
+import { createVault, onScreen as showsScreen, page } from "./pageView.js";
 import { readVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
@@ -13,8 +13,7 @@ describe("cards screens", () => {
   const setting = runningAppSuite();
   let view;
 
-  const onScreen = (name) =>
-    waitFor(async () => (await view.screen()) === name, { what: `the screen ${name}` });
+  const onScreen = (name) => showsScreen(view, name);
   const faces = () => setting.app.driver.findElements(By.css("main section[aria-label='Digital Wallet'] li"));
   const cvvText = async () =>
     (
@@ -34,13 +33,7 @@ describe("cards screens", () => {
 
   before(async () => {
     view = page(setting.app);
-    await waitFor(view.mode, { what: "the account screen" });
-    await view.type("Full Name", "Ana Example");
-    await view.type("Email Address", "ana@example.org");
-    await view.type("Master Password", PASSWORD);
-    await view.type("Confirm Password", PASSWORD);
-    await view.press("Initialize Vault");
-    await onScreen("Vault");
+    await createVault(view, PASSWORD);
   });
 
   it("adds a card that the wallet then shows", async () => {

@@ -30,3 +30,19 @@ export function page(app) {
     dialog: async () => (await find("[role=alertdialog]"))?.getText(),
   };
 }
+
+/** Waits until the content area shows the screen of that name. */
+export function onScreen(view, name) {
+  return waitFor(async () => (await view.screen()) === name, { what: `the screen "${name}"` });
+}
+
+/** Creates a vault through the account screen of a fresh app, and waits for the vault list. */
+export async function createVault(view, password) {
+  await waitFor(view.mode, { what: "the account screen" });
+  await view.type("Full Name", "Ana Example");
+  await view.type("Email Address", "ana@example.org");
+  await view.type("Master Password", password);
+  await view.type("Confirm Password", password);
+  await view.press("Initialize Vault");
+  await onScreen(view, "Vault");
+}

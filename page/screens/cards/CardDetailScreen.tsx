@@ -3,15 +3,16 @@ import { useNavigate, useParams } from "react-router";
 import { useStore } from "zustand";
 import { AlertDialog } from "../../components/AlertDialog";
 import { CardFace } from "../../components/CardFace";
+import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
+import { ItemNotFound } from "../../components/ItemNotFound";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { fieldText } from "../../core/cards/fieldText";
 import { copyText } from "../../core/clipboard";
 import { vaultStore } from "../../core/vaultStore";
 import { CardDetails } from "./CardDetails";
-import { CardNotFound } from "./CardNotFound";
-import { HeaderBar } from "./HeaderBar";
-import { SectionHeading } from "./SectionHeading";
+import { HeaderBar } from "../../components/HeaderBar";
+import { SectionHeading } from "../../components/SectionHeading";
 
 /** One card, soft-deleted ones included, with copy buttons, the CVV on demand and delete. */
 export function CardDetailScreen() {
@@ -20,34 +21,28 @@ export function CardDetailScreen() {
   const card = useStore(vaultStore, (state) => state.items.find((item) => item.id === id));
   const { props: dialog, show } = useAlertDialog();
 
-  if (!card) return <CardNotFound />;
+  if (!card) {
+    return (
+      <ItemNotFound
+        screen="View Card"
+        text="Card not found."
+        back={{ label: "Return to Wallet", to: "/wallet" }}
+      />
+    );
+  }
   const notes = fieldText(card.notes);
 
   async function copy(text: string, label: string) {
-    if (await copyText(text)) {
-      show({ type: "success", title: "Copied", message: `${label} copied to clipboard.` });
-    } else {
-      show({ type: "error", title: "Error", message: "Failed to copy text." });
-    }
+    show(copyOutcome(label, await copyText(text)));
   }
 
   function askDelete() {
-    show({
-      type: "warning",
-      title: "Delete Card",
-      message: "Are you sure? This action cannot be undone.",
-      buttons: [
-        { text: "Cancel", style: "cancel" },
-        {
-          text: "Delete",
-          style: "destructive",
-          onPress: () => {
-            vaultStore.getState().deleteItem(id);
-            navigate("/wallet");
-          },
-        },
-      ],
-    });
+    show(
+      deleteConfirmation("Delete Card", () => {
+        vaultStore.getState().deleteItem(id);
+        navigate("/wallet");
+      }),
+    );
   }
 
   return (

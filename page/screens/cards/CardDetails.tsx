@@ -2,7 +2,7 @@ import { Copy, Eye, EyeOff } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { fieldText } from "../../core/cards/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
-import { SectionHeading } from "./SectionHeading";
+import { SectionHeading } from "../../components/SectionHeading";
 
 // A fixed mask, so that it tells nothing of the CVV's length.
 const CVV_MASK = "•••";

@@ -8,7 +8,7 @@ import { isCardComplete, type CardForm } from "../../core/cards/cardForm";
 import { BrandChooser } from "./BrandChooser";
 import { CardFields } from "./CardFields";
 import { FIELD_INPUT } from "./FormRow";
-import { HeaderBar } from "./HeaderBar";
+import { HeaderBar } from "../../components/HeaderBar";
 
 export interface CardEditorProps {
   /** The screen's name, also its title: "Add Card" or "Edit Card". */

@@ -1,9 +1,12 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { AddPasswordScreen } from "./AddPasswordScreen";
+import { EditPasswordScreen } from "./EditPasswordScreen";
+import { PasswordDetailScreen } from "./PasswordDetailScreen";
+import { VaultScreen } from "./VaultScreen";
 
 export const loginRoutes: ScreenRoute[] = [
-  { path: "/vault", element: <ScreenPlaceholder name="Vault" /> },
-  { path: "/add-password", element: <ScreenPlaceholder name="Add Password" /> },
-  { path: "/view-password/:id", element: <ScreenPlaceholder name="View Password" /> },
-  { path: "/edit-password/:id", element: <ScreenPlaceholder name="Edit Password" /> },
+  { path: "/vault", element: <VaultScreen /> },
+  { path: "/add-password", element: <AddPasswordScreen /> },
+  { path: "/view-password/:id", element: <PasswordDetailScreen /> },
+  { path: "/edit-password/:id", element: <EditPasswordScreen /> },
 ];

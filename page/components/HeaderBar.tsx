@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-/** The bar across the top of a card screen: an action at each end, an optional title between. */
+/** The bar across the top of an item screen: an action at each end, an optional title between. */
 export function HeaderBar({ start, title, end }: { start: ReactNode; title?: string; end: ReactNode }) {
   return (
     <header className="grid shrink-0 grid-cols-[1fr_auto_1fr] items-center border-b border-border bg-card px-6 py-4">

@@ -1,0 +1,148 @@
+// The vault list with 10,000 logins in the real web view: how long a search keystroke takes to
+// re-render and lay out the list, how long opening "/vault" takes to paint, and how long the
+// detail view takes to show a breach status from a reply of real size. Prints a markdown table;
+// asserts nothing.
+import { rolldown } from "rolldown";
+import { By } from "selenium-webdriver";
+import { startFakeServices } from "../tests/e2e/fakeServices.js";
+import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
+import { writeVaultFile } from "../tests/e2e/vaultFile.js";
+
+const LOGINS = 10_000;
+const PASSWORD = "correct horse battery staple";
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const worst = (values) => Math.max(...values);
+
+/** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
+async function makeVault(logins) {
+  const bundle = await rolldown({ input: "bench/page/cryptoBench.ts", logLevel: "silent" });
+  const { output } = await bundle.generate({ format: "esm" });
+  const module = await import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
+  return module.makeVault(logins);
+}
+
+// Runs in the page. `frame()` resolves after the next frame has been painted: a timer set from an
+// animation frame callback runs once that frame is out.
+const IN_PAGE = `
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const until = (ready) => new Promise((resolve) => {
+    const check = () => (ready() ? setTimeout(resolve) : requestAnimationFrame(check));
+    requestAnimationFrame(check);
+  });
+  const rows = () => document.querySelectorAll("ul[aria-label=Passwords] li").length;
+  const link = (name) => [...document.querySelectorAll("nav a")].find((a) => a.textContent === name);
+`;
+
+const data = makeDataHome();
+const fakes = await startFakeServices();
+const screen = await startDisplay();
+const rows = [];
+try {
+  writeVaultFile(data.dir, { email: "ana@example.org", password: PASSWORD, items: await makeVault(LOGINS) });
+
+  const app = await launchApp({ display: screen.display, dataHome: data.dir });
+  const { driver } = app;
+  try {
+    await driver.manage().setTimeouts({ script: 300000 });
+    // The account screen first reads the store, then offers Unlock.
+    await waitFor(() =>
+      driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
+    );
+    await (await driver.findElement(By.css("input[placeholder='Master Password']"))).sendKeys(PASSWORD);
+    await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
+    await waitFor(
+      () =>
+        driver.executeScript("return document.querySelectorAll('ul[aria-label=Passwords] li').length > 0"),
+      {
+        timeout: 60000,
+        what: "the vault list",
+      },
+    );
+
+    const opens = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      ${IN_PAGE}
+      (async () => {
+        const times = [];
+        for (let run = 0; run < 12; run++) {
+          link("Digital Wallet").click();
+          await until(() => rows() === 0);
+          await frame();
+          const start = performance.now();
+          link("Vault").click();
+          await until(() => rows() > 0);
+          times.push(performance.now() - start);
+        }
+        done(times.slice(2));
+      })();`);
+
+    const keystrokes = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      ${IN_PAGE}
+      (async () => {
+        const input = document.querySelector("input[placeholder='Search passwords...']");
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+        const typed = "Service 9999";
+        const texts = [];
+        for (let i = 1; i <= typed.length; i++) texts.push(typed.slice(0, i));
+        for (let i = typed.length - 1; i >= 0; i--) texts.push(typed.slice(0, i));
+        const times = [];
+        for (let round = 0; round < 3; round++) {
+          for (const text of texts) {
+            await frame();
+            const start = performance.now();
+            setValue.call(input, text);
+            input.dispatchEvent(new Event("input", { bubbles: true }));
+            document.body.offsetHeight;
+            times.push(performance.now() - start);
+          }
+        }
+        done(times);
+      })();`);
+
+    const lookups = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      ${IN_PAGE}
+      (async () => {
+        const status = () => document.querySelector("[role=status]")?.textContent ?? "";
+        const times = [];
+        for (let run = 0; run < 7; run++) {
+          link("Vault").click();
+          await until(() => rows() > 0);
+          const start = performance.now();
+          document.querySelector("ul[aria-label=Passwords] li button").click();
+          await until(() => /Safe|Leaked|Unavailable/.test(status()));
+          times.push(performance.now() - start);
+        }
+        done(times.slice(2));
+      })();`);
+
+    rows.push([
+      `search keystroke → list re-rendered and laid out (${LOGINS.toLocaleString("en")} logins), median`,
+      `${median(keystrokes).toFixed(1)} ms`,
+      "≤ 16 ms",
+    ]);
+    rows.push([
+      `search keystroke, worst of ${keystrokes.length}`,
+      `${worst(keystrokes).toFixed(1)} ms`,
+      "≤ 16 ms",
+    ]);
+    rows.push([
+      `opening "/vault" → first list frame painted (${LOGINS.toLocaleString("en")} logins), median of 10`,
+      `${median(opens).toFixed(1)} ms`,
+      "≤ 100 ms",
+    ]);
+    rows.push([`opening "/vault", worst of 10`, `${worst(opens).toFixed(1)} ms`, "≤ 100 ms"]);
+    rows.push([
+      "detail view → breach status shown (loopback reply of ~950 lines), median of 5",
+      `${median(lookups).toFixed(1)} ms`,
+      "—",
+    ]);
+  } finally {
+    await app.quit();
+  }
+} finally {
+  await screen.stop();
+  await fakes.stop();
+  data.remove();
+}
+
+console.log("| measure | result | target |\n|---|---|---|");
+for (const [measure, result, target] of rows) console.log(`| ${measure} | ${result} | ${target} |`);

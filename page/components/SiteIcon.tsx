@@ -1,0 +1,50 @@
+import { useState } from "react";
+import { avatarColor } from "../core/logins/avatarColor";
+import { faviconAddress } from "../core/logins/faviconAddress";
+
+export interface SiteIconProps {
+  name: string;
+  url: string;
+  /** A hex colour or "var(--card)"; empty means the name's palette colour. */
+  color: string;
+  size: "medium" | "large";
+}
+
+const SIZES = {
+  medium: "h-12 w-12 rounded-xl text-xl",
+  large: "h-16 w-16 rounded-2xl text-2xl",
+};
+
+/**
+ * A login's tile: its site's favicon, or the first letter of its name on a fill. Once the favicon
+ * has failed, the tile keeps the letter for as long as it lives, whatever the URL becomes.
+ */
+export function SiteIcon({ name, url, color, size }: SiteIconProps) {
+  const [imageFailed, setImageFailed] = useState(false);
+  const favicon = url !== "" && !imageFailed ? faviconAddress(url) : null;
+  const tile = `flex shrink-0 items-center justify-center overflow-hidden ${SIZES[size]}`;
+
+  if (favicon) {
+    return (
+      <div className={tile}>
+        <img
+          src={favicon}
+          alt={name}
+          className="h-2/3 w-2/3 object-contain"
+          decoding="async"
+          draggable={false}
+          onError={() => setImageFailed(true)}
+        />
+      </div>
+    );
+  }
+  return (
+    <div
+      className={`${tile} font-bold text-on-filled`}
+      style={{ backgroundColor: color || avatarColor(name) }}
+      aria-hidden="true"
+    >
+      {Array.from(name)[0]?.toUpperCase()}
+    </div>
+  );
+}

@@ -1,0 +1,51 @@
+import { describe, expect, it } from "vitest";
+import type { VaultItem } from "../vaultItem";
+import { searchLogins } from "./loginSearch";
+
+function login(id: string, fields: Partial<VaultItem> = {}): VaultItem {
+  return { id, type: "password", created_at: 1, updated_at: 1, ...fields };
+}
+
+const VAULT: VaultItem[] = [
+  login("bank", {
+    name: "my bank",
+    email: "ana@example.org",
+    url: "https://findme.example",
+    notes: "findme",
+  }),
+  login("mail", { name: "Work Email", email: "ANA@WORK.EXAMPLE", password: "findme" }),
+  login("istanbul", { name: "İstanbul Kart" }),
+  login("nameless", { email: "nobody@example.org" }),
+  login("odd", { name: 42 as unknown as string, email: { at: "x" } as unknown as string }),
+  login("gone", { name: "my bank (old)", isDeleted: true }),
+  login("card", { name: "my bank card", type: "card" }),
+];
+
+describe("searchLogins", () => {
+  it.each([
+    { search: "", ids: ["bank", "mail", "istanbul", "nameless", "odd"] },
+    { search: "BANK", ids: ["bank"] },
+    { search: "ana@", ids: ["bank", "mail"] },
+    { search: "work.example", ids: ["mail"] },
+    { search: "findme", ids: [] },
+    { search: "bank ", ids: [] },
+    { search: " bank", ids: ["bank"] },
+    { search: "my  bank", ids: [] },
+    { search: "nobody", ids: ["nameless"] },
+    // The default mapping turns "İ" into "i" plus a combining dot, whatever the locale.
+    { search: "i̇stanbul", ids: ["istanbul"] },
+    { search: "istanbul", ids: [] },
+    { search: "42", ids: ["odd"] },
+  ])("$search finds $ids", ({ search, ids }) => {
+    expect(searchLogins(VAULT, search).map((item) => item.id)).toEqual(ids);
+  });
+
+  it("keeps the vault's order and never lists deleted logins or cards", () => {
+    const vault = [
+      login("b", { name: "b" }),
+      login("x", { name: "x", isDeleted: true }),
+      login("a", { name: "a" }),
+    ];
+    expect(searchLogins(vault, "").map((item) => item.id)).toEqual(["b", "a"]);
+  });
+});

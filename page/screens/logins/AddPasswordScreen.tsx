@@ -1,0 +1,17 @@
+import { useNavigate } from "react-router";
+import { vaultStore } from "../../core/vaultStore";
+import { PasswordEditor } from "./PasswordEditor";
+
+/** "/add-password": a new login goes to the front of the vault, then the list shows it. */
+export function AddPasswordScreen() {
+  const navigate = useNavigate();
+  return (
+    <PasswordEditor
+      mode="add"
+      onSave={(fields) => {
+        vaultStore.getState().addItem({ type: "password", ...fields });
+        navigate("/vault");
+      }}
+    />
+  );
+}

@@ -1,0 +1,86 @@
+import { act, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { faviconAddress } from "../../core/logins/faviconAddress";
+import { vaultStore } from "../../core/vaultStore";
+import { login, renderAt } from "./renderAt";
+
+const VAULT = [
+  login("bank", { name: "my bank", email: "ana@example.org", url: "https://www.mybank.example/login" }),
+  login("mail", { name: "Work Email", color: "#34C759" }),
+  login("gone", { name: "old bank", isDeleted: true }),
+  login("card", { name: "bank card", type: "card" }),
+];
+
+const rows = () => within(screen.getByRole("list", { name: "Passwords" })).queryAllByRole("button");
+const rowNames = () => rows().map((row) => row.querySelector("span.truncate")?.textContent);
+// Rows that leave fade out first.
+const listed = (names: string[]) => waitFor(() => expect(rowNames()).toEqual(names));
+
+afterEach(() => {
+  vaultStore.setState({ items: [] });
+});
+
+describe("the vault list", () => {
+  it("lists live logins in vault order with name and e-mail", () => {
+    renderAt("/vault", VAULT);
+    expect(screen.getByRole("heading", { name: "Passwords" })).toBeInTheDocument();
+    expect(rowNames()).toEqual(["my bank", "Work Email"]);
+    expect(rows()[0]).toHaveTextContent("ana@example.org");
+  });
+
+  it.each([
+    { what: "an empty vault", items: [], search: "" },
+    { what: "only deleted logins and cards", items: VAULT.slice(2), search: "" },
+    { what: "a search that matches nothing", items: VAULT, search: "netflix" },
+  ])("says 'No passwords found.' for $what", async ({ items, search }) => {
+    const { user } = renderAt("/vault", items);
+    if (search) await user.type(screen.getByPlaceholderText("Search passwords..."), search);
+    expect(screen.getByText("No passwords found.")).toBeInTheDocument();
+    expect(screen.queryByRole("list")).toBeNull();
+  });
+
+  it("narrows on every keystroke and keeps the search when the vault changes", async () => {
+    const { user } = renderAt("/vault", VAULT);
+    const search = screen.getByPlaceholderText("Search passwords...");
+    await user.type(search, "BAN");
+    await listed(["my bank"]);
+    await user.type(search, "K ");
+    expect(screen.getByText("No passwords found.")).toBeInTheDocument();
+    await user.type(search, "{Backspace}");
+    act(() => vaultStore.setState({ items: [login("new", { name: "Bank of Tests" }), ...VAULT] }));
+    await listed(["Bank of Tests", "my bank"]);
+    expect(search).toHaveValue("BANK");
+  });
+
+  it.each([
+    { click: () => rows()[1]!, path: "/view-password/mail" },
+    { click: () => screen.getByRole("button", { name: "Add Password" }), path: "/add-password" },
+  ])("opens $path", async ({ click, path }) => {
+    const { user } = renderAt("/vault", VAULT);
+    await user.click(click());
+    expect(screen.getByTestId("path")).toHaveTextContent(path);
+  });
+
+  it("shows a favicon for a login with a URL and a letter on its own colour for one without", () => {
+    renderAt("/vault", VAULT);
+    const [bank, mail] = rows();
+    expect(within(bank!).getByRole("img", { name: "my bank" })).toHaveAttribute(
+      "src",
+      faviconAddress("https://www.mybank.example/login"),
+    );
+    const letter = within(mail!).getByText("W");
+    expect(letter).toHaveStyle({ backgroundColor: "#34C759" });
+  });
+
+  it("mounts only the rows near the view of a large vault, and still finds the last login", async () => {
+    const many = Array.from({ length: 10000 }, (_, i) => login(`id${i}`, { name: `Login ${i}` }));
+    const { user } = renderAt("/vault", many);
+    expect(rows().length).toBeGreaterThan(5);
+    expect(rows().length).toBeLessThan(40);
+    const list = screen.getByRole("list", { name: "Passwords" });
+    expect(list.style.height).toBe(`${10000 * 92}px`);
+
+    await user.type(screen.getByPlaceholderText("Search passwords..."), "Login 9999");
+    await listed(["Login 9999"]);
+  });
+});
