@@ -1,3 +1,4 @@
+import { ChevronDown } from "lucide-react";
 import { useState } from "react";
 import { readAutoLockPreference, saveAutoLockPreference } from "../../core/autoLock";
 
@@ -18,18 +19,26 @@ export function AutoLockSelect() {
     saveAutoLockPreference(value);
   }
 
+  // Drawn by the page rather than the toolkit, whose native look ignores the dark theme.
   return (
-    <select
-      aria-label="Auto-Lock Vault"
-      className="rounded-lg border border-border bg-inputBg px-3 py-1.5 text-sm text-text outline-none focus:border-primary"
-      value={choice}
-      onChange={(event) => choose(event.target.value)}
-    >
-      {CHOICES.map(({ value, label }) => (
-        <option key={value} value={value}>
-          {label}
-        </option>
-      ))}
-    </select>
+    <div className="relative">
+      <select
+        aria-label="Auto-Lock Vault"
+        className="appearance-none rounded-lg border border-border bg-inputBg py-1.5 pr-9 pl-3 text-sm text-text outline-none focus:border-primary"
+        value={choice}
+        onChange={(event) => choose(event.target.value)}
+      >
+        {CHOICES.map(({ value, label }) => (
+          <option key={value} value={value}>
+            {label}
+          </option>
+        ))}
+      </select>
+      <ChevronDown
+        size={16}
+        className="pointer-events-none absolute top-1/2 right-3 -translate-y-1/2 text-subText"
+        aria-hidden="true"
+      />
+    </div>
   );
 }

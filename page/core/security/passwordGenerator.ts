@@ -1,3 +1,5 @@
+import { randomChars } from "./randomChars";
+
 /** Which character sets a generated password draws from. */
 export interface CharacterOptions {
   uppercase: boolean;
@@ -34,4 +36,13 @@ export function characterPool(options: CharacterOptions): { pool: string; option
     .join("");
   if (pool !== "") return { pool, options };
   return characterPool({ ...options, lowercase: true });
+}
+
+/** A fresh password of `length` characters drawn from the chosen sets, and the options it used. */
+export function generatePassword(
+  length: number,
+  options: CharacterOptions,
+): { password: string; options: CharacterOptions } {
+  const { pool, options: used } = characterPool(options);
+  return { password: randomChars(length, pool), options: used };
 }

@@ -1,0 +1,106 @@
+// The security tools through the real window: the generator's copy, the auto-lock choice across a
+// restart, and the wipe from the settings.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { By } from "selenium-webdriver";
+import { launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
+import { readStoreFile, writeStoredVault } from "./storedVault.js";
+
+const PASSWORD = "correct horse battery";
+
+/** What the page shows, asked through WebDriver. */
+function page(app) {
+  const { driver } = app;
+  const first = (locator) => driver.findElements(locator).then((found) => found[0] ?? null);
+  const button = (text) => first(By.xpath(`//button[normalize-space(.)='${text}']`));
+  return {
+    first,
+    async press(text) {
+      await (await waitFor(() => button(text), { what: `the button "${text}"` })).click();
+    },
+    async open(entry) {
+      await (
+        await waitFor(() => first(By.xpath(`//aside//a[normalize-space(.)='${entry}']`)), { what: entry })
+      ).click();
+    },
+    screen: async () => (await first(By.css("main section[aria-label]")))?.getAttribute("aria-label"),
+    async showing(name) {
+      await waitFor(async () => (await this.screen()) === name, { what: `the screen "${name}"` });
+    },
+    path: () => driver.executeScript("return location.pathname"),
+    mode: async () => (await first(By.css("[role=tab][aria-selected=true]")))?.getText(),
+    text: async (css) => (await first(By.css(css)))?.getText(),
+  };
+}
+
+describe("security tools", () => {
+  const setting = suiteSetting();
+
+  /** Starts the app on the stored vault and unlocks it. */
+  async function startUnlocked() {
+    setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
+    const view = page(setting.app);
+    const field = await waitFor(() => view.first(By.css("input[placeholder='Master Password']")), {
+      what: "the account screen",
+    });
+    await field.sendKeys(PASSWORD);
+    await view.press("Unlock");
+    await view.showing("Vault");
+    return view;
+  }
+
+  /** Closes the window as a user does, so the web view keeps what it stored. */
+  async function closeWindow() {
+    const close = await setting.app.driver.findElement(By.css("button[aria-label=Close]"));
+    close.click().catch(() => {});
+    assert.equal(await setting.app.exited, 0);
+    await setting.app.quit();
+    setting.app = null;
+  }
+
+  it("copies the generated password to the clipboard", async () => {
+    await writeStoredVault(setting.data.dir, PASSWORD, []);
+    const view = await startUnlocked();
+    await view.open("Generator");
+    await view.showing("Generator");
+    const shown = await view.text("output[aria-label='Generated password']");
+    assert.equal(shown.length, 16);
+    await view.press("Copy Password");
+    await waitFor(async () => (await view.text("[role=alertdialog] h2")) === "Copied!", { what: "Copied!" });
+    assert.equal(await x11(setting.screen.display, "xclip", ["-o", "-selection", "clipboard"]), shown);
+    await view.press("OK");
+    await waitFor(async () => (await view.first(By.css("[role=alertdialog]"))) === null, {
+      what: "the dialog to close",
+    });
+  });
+
+  it('keeps "Never" across a restart', async () => {
+    let view = page(setting.app);
+    await view.open("Settings");
+    await view.showing("Settings");
+    await (await view.first(By.css("select[aria-label='Auto-Lock Vault'] option[value=never]"))).click();
+    assert.equal(
+      await setting.app.driver.executeScript(`return localStorage.getItem("autoLockTime")`),
+      "never",
+    );
+    await closeWindow();
+
+    view = await startUnlocked();
+    await view.open("Settings");
+    await view.showing("Settings");
+    const select = await view.first(By.css("select[aria-label='Auto-Lock Vault']"));
+    assert.equal(await select.getAttribute("value"), "never");
+  });
+
+  it('"Wipe Data" leaves Create mode, an empty store file and the auto-lock choice as it was', async () => {
+    const view = page(setting.app);
+    await (await view.first(By.xpath("//button[starts-with(normalize-space(.), 'Wipe All Data')]"))).click();
+    await view.press("Wipe Data");
+    await waitFor(async () => (await view.mode()) === "Create Vault", { what: "Create mode" });
+    assert.equal(readStoreFile(setting.data.dir).trim(), "{}");
+    assert.equal(
+      await setting.app.driver.executeScript(`return localStorage.getItem("autoLockTime")`),
+      "never",
+    );
+  });
+});
