@@ -1,12 +1,27 @@
-// The security tools through the real window: the generator's copy, the auto-lock choice across a
+// The security tools through the real window, with the loopback fake of the breach range service:
+// a radar scan, complete and incomplete, the generator's copy, the auto-lock choice across a
 // restart, and the wipe from the settings.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
+import { sha1Hex, startFakeServices } from "./fakeServices.js";
 import { launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
 import { readStoreFile, writeStoredVault } from "./storedVault.js";
 
 const PASSWORD = "correct horse battery";
+const login = (id, name, password) => ({
+  id,
+  type: "password",
+  name,
+  password,
+  created_at: 1,
+  updated_at: 1,
+});
+const LOGINS = [
+  login("4f1d2a3e-0001-4000-8000-000000000001", "Mail", "tulip-anchor-42"),
+  login("4f1d2a3e-0002-4000-8000-000000000002", "Bank", "password123"),
+  login("4f1d2a3e-0003-4000-8000-000000000003", "Forum", "quiet-lantern-77"),
+];
 
 /** What the page shows, asked through WebDriver. */
 function page(app) {
@@ -30,11 +45,26 @@ function page(app) {
     path: () => driver.executeScript("return location.pathname"),
     mode: async () => (await first(By.css("[role=tab][aria-selected=true]")))?.getText(),
     text: async (css) => (await first(By.css(css)))?.getText(),
+    health: async () => (await first(By.xpath("//span[.='Health']/preceding-sibling::span")))?.getText(),
+    results: async () => (await first(By.css("main [role=group][aria-label]")))?.getAttribute("aria-label"),
   };
 }
 
 describe("security tools", () => {
   const setting = suiteSetting();
+  let fakes;
+  const language = process.env.LANG;
+  before(async () => {
+    // The web view takes its locale from here; exposure counts are grouped as the locale does.
+    process.env.LANG = "en_US.UTF-8";
+    fakes = await startFakeServices();
+    await writeStoredVault(setting.data.dir, PASSWORD, LOGINS);
+  });
+  after(async () => {
+    await fakes?.stop();
+    if (language === undefined) delete process.env.LANG;
+    else process.env.LANG = language;
+  });
 
   /** Starts the app on the stored vault and unlocks it. */
   async function startUnlocked() {
@@ -58,9 +88,48 @@ describe("security tools", () => {
     setting.app = null;
   }
 
-  it("copies the generated password to the clipboard", async () => {
-    await writeStoredVault(setting.data.dir, PASSWORD, []);
+  async function scan(view) {
+    await view.open("Breach Radar");
+    await view.showing("Breach Radar");
+    await view.press("Scan Vault");
+    await waitFor(view.results, { timeout: 20000, what: "the scan's results" });
+  }
+
+  it("finds one exposed login of three at 67 %, and Fix Now opens its editor", async () => {
+    fakes.breach("password123", 2_401_234);
     const view = await startUnlocked();
+    await scan(view);
+    assert.equal(await view.results(), "Compromised Accounts");
+    assert.equal(await view.health(), "67%");
+    assert.deepEqual(
+      fakes.rangeRequests,
+      LOGINS.map(({ password }) => sha1Hex(password).slice(0, 5)),
+    );
+    const row = await view.first(By.css("main li"));
+    assert.equal(await row.getAttribute("textContent"), "BankExposed 2,401,234 timesFix Now");
+    await view.press("Fix Now");
+    await view.showing("Edit Password");
+    assert.equal(await view.path(), `/edit-password/${LOGINS[1].id}`);
+  });
+
+  it('reads "Scan Incomplete" with the range service gone', async () => {
+    const view = page(setting.app);
+    await fakes.stopRange();
+    try {
+      await scan(view);
+    } finally {
+      await fakes.startRange();
+    }
+    assert.equal(await view.results(), "Scan Incomplete");
+    assert.equal(
+      await view.text("main [role=alert]"),
+      "3 of 3 passwords could not be checked. Check your connection and scan again.",
+    );
+    assert.equal(await view.health(), "--");
+  });
+
+  it("copies the generated password to the clipboard", async () => {
+    const view = page(setting.app);
     await view.open("Generator");
     await view.showing("Generator");
     const shown = await view.text("output[aria-label='Generated password']");

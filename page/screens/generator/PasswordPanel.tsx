@@ -15,7 +15,7 @@ export function PasswordPanel({ password, onRegenerate, onCopy }: PasswordPanelP
     <div className="mb-8 flex flex-col items-center rounded-2xl border border-border bg-card p-8 text-center">
       <output
         aria-label="Generated password"
-        className="mb-4 w-full font-mono text-3xl break-all text-text select-all"
+        className="mb-4 w-full font-mono text-3xl break-all text-text select-all [font-variant-ligatures:none]"
       >
         {password}
       </output>

@@ -51,7 +51,7 @@ export function HealthRing({ health, colour }: HealthRingProps) {
         )}
       </svg>
       <div className="absolute inset-0 flex flex-col items-center justify-center">
-        <span className="text-5xl font-bold text-text">{health === null ? "--" : `${health}%`}</span>
+        <span className="text-4xl font-bold text-text">{health === null ? "--" : `${health}%`}</span>
         <span className="mt-1 text-xs font-bold tracking-wider text-subText uppercase">Health</span>
       </div>
     </div>
