@@ -47,7 +47,12 @@ export function RadarScreen() {
           className="flex shrink-0 items-center gap-2 rounded-full bg-primary px-6 py-3 font-bold text-on-filled transition-colors hover:bg-primary-hover disabled:opacity-50 disabled:hover:bg-primary"
           onClick={() => void scan()}
         >
-          <ScanIcon size={18} className={scanning ? "animate-spin" : undefined} aria-hidden="true" />
+          {/* Turned in steps: a smooth spin repaints every frame and slows the scan it stands for. */}
+          <ScanIcon
+            size={18}
+            className={scanning ? "animate-[spin_1s_steps(12)_infinite]" : undefined}
+            aria-hidden="true"
+          />
           {scanning ? "Scanning..." : "Scan Vault"}
         </button>
       </div>
