@@ -7,7 +7,7 @@ namespace lockwell::config {
 
 inline constexpr std::string_view product_name = "Lockwell";
 inline constexpr std::string_view version = LOCKWELL_VERSION;
-inline constexpr std::string_view identifier = "app.lockwell.desktop";
+inline constexpr std::string_view identifier = LOCKWELL_APP_ID;
 inline constexpr std::string_view window_label = "main";
 inline constexpr std::string_view window_title = "lockwell-desktop";
 

@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openssl
   webkit2gtk-driver xvfb openbox xdotool xclip x11-utils zbar-tools imagemagick
+  librsvg2-bin lintian desktop-file-utils appstream wmctrl
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every check: formatting and lint, host tests (plain and under
-# ASan/UBSan), page tests, and the end-to-end suite against the real window.
+# ASan/UBSan), page tests, the end-to-end suite against the real window, and the release package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -31,3 +31,6 @@ if compgen -G "tests/e2e/*.test.js" >/dev/null; then
   step "end-to-end tests"
   LOCKWELL_BINARY="$PWD/build/test/src/lockwell-desktop" npm run e2e
 fi
+
+step "release package"
+scripts/check-package.sh

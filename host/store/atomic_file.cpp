@@ -71,8 +71,12 @@ Status sync_dir(const std::filesystem::path& dir) {
 
 Status write_temp_and_rename(const std::filesystem::path& path, const std::filesystem::path& dir,
                              std::string_view bytes) {
-  // A hidden sibling in the same folder, so the rename never crosses file systems.
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  // A hidden sibling in the same folder, so the rename never crosses file systems. Appended piece
+  // by piece: GCC 12 at -O3 reports a false -Wrestrict overlap for "." + std::string.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string temp = (dir / name).string();
   // mkostemp makes a new file (O_EXCL) with mode 0600, so the secret never sits in a file others
   // could read, not even briefly.
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));

@@ -6,35 +6,10 @@ import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
+import { page } from "./pageView.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
-
-/** What the page shows, asked through WebDriver. */
-function page(app) {
-  const { driver } = app;
-  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
-  const button = async (text) =>
-    (await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}']`)))[0] ?? null;
-  return {
-    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
-    button,
-    async press(text) {
-      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
-      await found.click();
-    },
-    async type(placeholder, text) {
-      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
-      await input.clear();
-      await input.sendKeys(text);
-    },
-    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
-    unlocked: async () => (await find("nav")) !== null,
-    path: () => driver.executeScript("return location.pathname"),
-    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
-    general: async () => (await find("[role=alert]"))?.getText(),
-  };
-}
 
 function storeFile(dataHome) {
   return readFileSync(path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat"), "utf8");

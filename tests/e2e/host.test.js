@@ -2,6 +2,7 @@
 // window operations and exit statuses.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { describe, it } from "node:test";
 import { promisify } from "node:util";
 import {
@@ -17,6 +18,8 @@ import {
 } from "./harness.js";
 
 const run = promisify(execFile);
+// The one version number, kept in the CMake project.
+const projectVersion = readFileSync("CMakeLists.txt", "utf8").match(/^project\(\S+ VERSION (\S+)/m)[1];
 
 describe("native host", () => {
   const setting = runningAppSuite();
@@ -29,6 +32,8 @@ describe("native host", () => {
     const props = await x11(setting.screen.display, "xprop", ["-id", id]);
     assert.match(props, /program specified minimum size: 800 by 600/);
     assert.match(props, /WM_NAME\(\w+\) = "lockwell-desktop"/);
+    // The desktop entry's StartupWMClass names this class.
+    assert.match(props, /WM_CLASS\(STRING\) = "app\.lockwell\.desktop", "app\.lockwell\.desktop"/);
     // Motif hints: flags include decorations (2) and the decorations field is 0.
     assert.match(props, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0, 0x0, 0x0/);
   });
@@ -94,7 +99,7 @@ describe("native host", () => {
   });
 
   it("answers the read-only queries", async () => {
-    assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: "0.1.0" });
+    assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: projectVersion });
     assert.deepEqual(await setting.app.invoke("plugin:app|identifier"), {
       ok: "app.lockwell.desktop",
     });

@@ -2,6 +2,9 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <string>
+
+#include "host/config.hpp"
 #include "host/resources.hpp"
 
 namespace lockwell {
@@ -27,7 +30,14 @@ void set_icon(GtkWindow* window) {
 }  // namespace
 
 GtkShell::GtkShell(int& argc, char**& argv) {
+  // The window class (WM_CLASS on X11, the app id on Wayland) must equal the desktop entry's name
+  // for docks to tie the window to it. GTK derives both from the program name, which it only takes
+  // from argv[0] when none is set, and capitalises the class at start-up, so that is set after.
+  const std::string identifier(config::identifier);
+  g_set_prgname(identifier.c_str());
+  g_set_application_name(std::string(config::product_name).c_str());
   if (!gtk_init_check(&argc, &argv)) throw StartupError("cannot open a display");
+  gdk_set_program_class(identifier.c_str());
   window_ = std::make_unique<GtkAppWindow>();
   set_icon(window_->widget());
   g_signal_connect(window_->widget(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
-import { AlertDialog, type AlertButton } from "../../components/AlertDialog";
+import { AlertDialog } from "../../components/AlertDialog";
+import { useAlertDialog } from "../../components/useAlertDialog";
 import {
   EMPTY_FORM,
   validateAccountForm,
@@ -19,16 +20,6 @@ const UNLOCK_MESSAGES: Record<Exclude<UnlockOutcome, "unlocked">, string> = {
   unreadable: "Vault data could not be read. Your stored vault was left untouched.",
 };
 
-interface Dialog {
-  visible: boolean;
-  title: string;
-  message: string;
-  type?: string;
-  buttons?: AlertButton[];
-}
-
-const NO_DIALOG: Dialog = { visible: false, title: "", message: "" };
-
 function Spinner() {
   return (
     <div className="flex flex-1 items-center justify-center bg-background">
@@ -47,7 +38,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
   const [busy, setBusy] = useState(true);
   const [form, setForm] = useState<Form>(EMPTY_FORM);
   const [errors, setErrors] = useState<AccountErrors>({});
-  const [dialog, setDialog] = useState<Dialog>(NO_DIALOG);
+  const { props: dialog, show } = useAlertDialog();
 
   useEffect(() => {
     let shown = true;
@@ -85,8 +76,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
     if (mode === "unlock") return unlock();
     // A creation writes every key of the one vault the store holds, so replacing one is asked first.
     if (!(await holdsVault())) return create();
-    setDialog({
-      visible: true,
+    show({
       type: "warning",
       title: "Replace Existing Vault?",
       message: "A vault already exists on this device. Creating a new one will permanently delete it.",
@@ -105,8 +95,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
   }
 
   function askWipe() {
-    setDialog({
-      visible: true,
+    show({
       type: "warning",
       title: "Wipe Vault?",
       message:
@@ -147,7 +136,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
           </div>
         </div>
       )}
-      <AlertDialog {...dialog} onClose={() => setDialog((current) => ({ ...current, visible: false }))} />
+      <AlertDialog {...dialog} />
     </>
   );
 }

@@ -1,9 +1,12 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { AddCardScreen } from "./AddCardScreen";
+import { CardDetailScreen } from "./CardDetailScreen";
+import { EditCardScreen } from "./EditCardScreen";
+import { WalletScreen } from "./WalletScreen";
 
 export const cardRoutes: ScreenRoute[] = [
-  { path: "/wallet", element: <ScreenPlaceholder name="Digital Wallet" /> },
-  { path: "/add-card", element: <ScreenPlaceholder name="Add Card" /> },
-  { path: "/view-card/:id", element: <ScreenPlaceholder name="View Card" /> },
-  { path: "/edit-card/:id", element: <ScreenPlaceholder name="Edit Card" /> },
+  { path: "/wallet", element: <WalletScreen /> },
+  { path: "/add-card", element: <AddCardScreen /> },
+  { path: "/view-card/:id", element: <CardDetailScreen /> },
+  { path: "/edit-card/:id", element: <EditCardScreen /> },
 ];

@@ -1,0 +1,103 @@
+import { Pen, X } from "lucide-react";
+import { useNavigate, useParams } from "react-router";
+import { useStore } from "zustand";
+import { AlertDialog } from "../../components/AlertDialog";
+import { CardFace } from "../../components/CardFace";
+import { useAlertDialog } from "../../components/useAlertDialog";
+import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
+import { fieldText } from "../../core/cards/fieldText";
+import { copyText } from "../../core/clipboard";
+import { vaultStore } from "../../core/vaultStore";
+import { CardDetails } from "./CardDetails";
+import { CardNotFound } from "./CardNotFound";
+import { HeaderBar } from "./HeaderBar";
+import { SectionHeading } from "./SectionHeading";
+
+/** One card, soft-deleted ones included, with copy buttons, the CVV on demand and delete. */
+export function CardDetailScreen() {
+  const navigate = useNavigate();
+  const id = useParams().id ?? "";
+  const card = useStore(vaultStore, (state) => state.items.find((item) => item.id === id));
+  const { props: dialog, show } = useAlertDialog();
+
+  if (!card) return <CardNotFound />;
+  const notes = fieldText(card.notes);
+
+  async function copy(text: string, label: string) {
+    if (await copyText(text)) {
+      show({ type: "success", title: "Copied", message: `${label} copied to clipboard.` });
+    } else {
+      show({ type: "error", title: "Error", message: "Failed to copy text." });
+    }
+  }
+
+  function askDelete() {
+    show({
+      type: "warning",
+      title: "Delete Card",
+      message: "Are you sure? This action cannot be undone.",
+      buttons: [
+        { text: "Cancel", style: "cancel" },
+        {
+          text: "Delete",
+          style: "destructive",
+          onPress: () => {
+            vaultStore.getState().deleteItem(id);
+            navigate("/wallet");
+          },
+        },
+      ],
+    });
+  }
+
+  return (
+    <section aria-label="View Card" className="flex h-full flex-col">
+      <HeaderBar
+        start={
+          <button
+            type="button"
+            aria-label="Back to Wallet"
+            className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
+            onClick={() => navigate("/wallet")}
+          >
+            <X size={18} aria-hidden="true" />
+          </button>
+        }
+        end={
+          <button
+            type="button"
+            className="flex items-center gap-2 text-primary transition-colors hover:text-primary-text-hover"
+            onClick={() => navigate(`/edit-card/${id}`)}
+          >
+            <Pen size={16} aria-hidden="true" />
+            Edit
+          </button>
+        }
+      />
+      <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
+        <div className="mx-auto flex max-w-xl flex-col gap-8 p-8">
+          <div className="mx-auto w-full max-w-[400px]">
+            <CardFace {...cardFaceTexts(card, DETAIL_PLACEHOLDERS)} />
+          </div>
+          <CardDetails card={card} onCopy={(text, label) => void copy(text, label)} />
+          {notes && (
+            <div>
+              <SectionHeading>Notes</SectionHeading>
+              <p className="min-h-25 rounded-2xl bg-card p-4 break-words whitespace-pre-wrap text-text">
+                {notes}
+              </p>
+            </div>
+          )}
+          <button
+            type="button"
+            className="w-full rounded-2xl border border-transparent bg-card py-4 font-semibold text-danger transition-colors hover:border-danger hover:bg-danger/10"
+            onClick={askDelete}
+          >
+            Delete Card
+          </button>
+        </div>
+      </div>
+      <AlertDialog {...dialog} />
+    </section>
+  );
+}

@@ -1,0 +1,32 @@
+import { By } from "selenium-webdriver";
+import { waitFor } from "./harness.js";
+
+/** What the page shows, asked through WebDriver. Buttons are found by their text or their label. */
+export function page(app) {
+  const { driver } = app;
+  const find = (css) => driver.findElements(By.css(css)).then((found) => found[0] ?? null);
+  const button = async (text) =>
+    (
+      await driver.findElements(By.xpath(`//button[normalize-space(.)='${text}' or @aria-label='${text}']`))
+    )[0] ?? null;
+  return {
+    find,
+    field: (placeholder) => find(`input[placeholder='${placeholder}']`),
+    button,
+    async press(text) {
+      const found = await waitFor(() => button(text), { what: `the button "${text}"` });
+      await found.click();
+    },
+    async type(placeholder, text) {
+      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
+      await input.clear();
+      await input.sendKeys(text);
+    },
+    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
+    unlocked: async () => (await find("nav")) !== null,
+    path: () => driver.executeScript("return location.pathname"),
+    screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),
+    general: async () => (await find("[role=alert]"))?.getText(),
+    dialog: async () => (await find("[role=alertdialog]"))?.getText(),
+  };
+}

@@ -1,0 +1,44 @@
+// The store file as the page writes it, made and read outside the app: the key from the master
+// password with PBKDF2, the vault sealed and opened by the `openssl enc` command.
+import { execFileSync } from "node:child_process";
+import { pbkdf2Sync, randomUUID } from "node:crypto";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+
+const CHECK_STRING = "LOCKWELL_OK";
+const ENC = ["enc", "-aes-256-cbc", "-md", "md5", "-a", "-A", "-pass", "env:LOCKWELL_VAULT_KEY"];
+
+const storePath = (dataHome) => path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
+const masterKey = (password, salt) => pbkdf2Sync(password, salt, 5000, 32, "sha256").toString("hex");
+
+function openssl(args, input, key) {
+  // openssl warns about the legacy key derivation on stderr; only its output matters.
+  return execFileSync("openssl", args, {
+    input,
+    env: { ...process.env, LOCKWELL_VAULT_KEY: key },
+    stdio: ["pipe", "pipe", "ignore"],
+  })
+    .toString("utf8")
+    .trim();
+}
+
+/** Writes a store file holding an account with these items, as a creation and a save leave it. */
+export function writeVaultFile(dataHome, { email, password, items }) {
+  const salt = randomUUID();
+  const key = masterKey(password, salt);
+  const store = {
+    user_email: email,
+    vault_salt: salt,
+    vault_validation: openssl(ENC, CHECK_STRING, key),
+    vault_data: openssl(ENC, JSON.stringify(items), key),
+  };
+  mkdirSync(path.dirname(storePath(dataHome)), { recursive: true, mode: 0o700 });
+  writeFileSync(storePath(dataHome), JSON.stringify(store, null, 2), { mode: 0o600 });
+}
+
+/** The items of the vault in the store file, opened with the master password. */
+export function readVaultFile(dataHome, password) {
+  const store = JSON.parse(readFileSync(storePath(dataHome), "utf8"));
+  const key = masterKey(password, store.vault_salt);
+  return JSON.parse(openssl([...ENC, "-d"], `${store.vault_data}\n`, key));
+}
