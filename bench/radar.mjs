@@ -6,7 +6,7 @@ import { subscribe } from "node:diagnostics_channel";
 import { By } from "selenium-webdriver";
 import { REAL_RANGE_LINES, startFakeServices } from "../tests/e2e/fakeServices.js";
 import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
-import { writeStoredVault } from "../tests/e2e/storedVault.js";
+import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 const LOGINS = 1000;
 const RUNS = 3;
@@ -39,7 +39,7 @@ for (const [index, { password }] of logins.entries()) if (index % 20 === 0) fake
 
 const screen = await startDisplay();
 const data = makeDataHome();
-await writeStoredVault(data.dir, PASSWORD, logins);
+writeVaultFile(data.dir, { email: "ana@example.org", password: PASSWORD, items: logins });
 const app = await launchApp({ display: screen.display, dataHome: data.dir });
 const rows = [];
 try {

@@ -2,11 +2,13 @@
 // a radar scan, complete and incomplete, the generator's copy, the auto-lock choice across a
 // restart, and the wipe from the settings.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { sha1Hex, startFakeServices } from "./fakeServices.js";
 import { launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
-import { readStoreFile, writeStoredVault } from "./storedVault.js";
+import { writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
 const login = (id, name, password) => ({
@@ -58,7 +60,7 @@ describe("security tools", () => {
     // The web view takes its locale from here; exposure counts are grouped as the locale does.
     process.env.LANG = "en_US.UTF-8";
     fakes = await startFakeServices();
-    await writeStoredVault(setting.data.dir, PASSWORD, LOGINS);
+    writeVaultFile(setting.data.dir, { email: "ana@example.org", password: PASSWORD, items: LOGINS });
   });
   after(async () => {
     await fakes?.stop();
@@ -166,7 +168,10 @@ describe("security tools", () => {
     await (await view.first(By.xpath("//button[starts-with(normalize-space(.), 'Wipe All Data')]"))).click();
     await view.press("Wipe Data");
     await waitFor(async () => (await view.mode()) === "Create Vault", { what: "Create mode" });
-    assert.equal(readStoreFile(setting.data.dir).trim(), "{}");
+    assert.equal(
+      readFileSync(path.join(setting.data.dir, "app.lockwell.desktop", "lockwell_secure.dat"), "utf8").trim(),
+      "{}",
+    );
     assert.equal(
       await setting.app.driver.executeScript(`return localStorage.getItem("autoLockTime")`),
       "never",

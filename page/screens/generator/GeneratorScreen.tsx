@@ -1,5 +1,7 @@
 import { useState } from "react";
-import { AlertDialog, type AlertDialogProps } from "../../components/AlertDialog";
+import { AlertDialog } from "../../components/AlertDialog";
+import { useAlertDialog, type DialogContent } from "../../components/useAlertDialog";
+import { copyText } from "../../core/clipboard";
 import {
   DEFAULT_LENGTH,
   DEFAULT_OPTIONS,
@@ -9,16 +11,8 @@ import {
 import { GeneratorOptions } from "./GeneratorOptions";
 import { PasswordPanel } from "./PasswordPanel";
 
-type Dialog = Omit<AlertDialogProps, "onClose">;
-
-const NO_DIALOG: Dialog = { visible: false, title: "", message: "" };
-const COPIED: Dialog = {
-  visible: true,
-  type: "success",
-  title: "Copied!",
-  message: "Password copied to clipboard.",
-};
-const COPY_FAILED: Dialog = { visible: true, type: "error", title: "Error", message: "Failed to copy text." };
+const COPIED: DialogContent = { type: "success", title: "Copied!", message: "Password copied to clipboard." };
+const COPY_FAILED: DialogContent = { type: "error", title: "Error", message: "Failed to copy text." };
 
 /** Draws a password for these settings; the options come back with the empty-pool rule applied. */
 function draw(length: number, options: CharacterOptions) {
@@ -28,16 +22,11 @@ function draw(length: number, options: CharacterOptions) {
 /** Makes, rates and copies random passwords; nothing of it outlives the screen. */
 export function GeneratorScreen() {
   const [generated, setGenerated] = useState(() => draw(DEFAULT_LENGTH, DEFAULT_OPTIONS));
-  const [dialog, setDialog] = useState<Dialog>(NO_DIALOG);
+  const dialog = useAlertDialog();
   const { length, options, password } = generated;
 
   async function copy() {
-    try {
-      await navigator.clipboard.writeText(password);
-      setDialog(COPIED);
-    } catch {
-      setDialog(COPY_FAILED);
-    }
+    dialog.show((await copyText(password)) ? COPIED : COPY_FAILED);
   }
 
   return (
@@ -54,7 +43,7 @@ export function GeneratorScreen() {
         onLength={(next) => setGenerated(draw(next, options))}
         onOptions={(next) => setGenerated(draw(length, next))}
       />
-      <AlertDialog {...dialog} onClose={() => setDialog((current) => ({ ...current, visible: false }))} />
+      <AlertDialog {...dialog.props} />
     </section>
   );
 }

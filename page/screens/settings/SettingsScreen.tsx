@@ -1,26 +1,20 @@
 import { Clock, Lock, ShieldCheck, Star, Trash2, User } from "lucide-react";
-import { useState } from "react";
 import { useNavigate } from "react-router";
-import { AlertDialog, type AlertDialogProps } from "../../components/AlertDialog";
+import { AlertDialog } from "../../components/AlertDialog";
+import { useAlertDialog, type DialogContent } from "../../components/useAlertDialog";
 import { reloadPage } from "../../core/pageReload";
 import { wipeVault } from "../../core/vaultAccount";
 import { AutoLockSelect } from "./AutoLockSelect";
 import { SettingsRow } from "./SettingsRow";
 import { SettingsSection } from "./SettingsSection";
 
-type Dialog = Omit<AlertDialogProps, "onClose">;
-
-const NO_DIALOG: Dialog = { visible: false, title: "", message: "" };
-
-const COMING_SOON: Dialog = {
-  visible: true,
+const COMING_SOON: DialogContent = {
   type: "info",
   title: "Coming Soon",
   message: "Password changing will be available in the next update.",
 };
 
-const THANK_YOU: Dialog = {
-  visible: true,
+const THANK_YOU: DialogContent = {
   type: "success",
   title: "Thank You!",
   message: "We appreciate your support.",
@@ -32,8 +26,7 @@ async function wipeAndRestart() {
   reloadPage();
 }
 
-const WIPE_CONFIRMATION: Dialog = {
-  visible: true,
+const WIPE_CONFIRMATION: DialogContent = {
   type: "warning",
   title: "Wipe All Data?",
   message: "This will permanently delete your encrypted vault from this device. You will lose everything.",
@@ -45,7 +38,7 @@ const WIPE_CONFIRMATION: Dialog = {
 
 export function SettingsScreen() {
   const navigate = useNavigate();
-  const [dialog, setDialog] = useState<Dialog>(NO_DIALOG);
+  const dialog = useAlertDialog();
 
   return (
     <section aria-label="Settings" className="mx-auto max-w-2xl p-8">
@@ -56,7 +49,7 @@ export function SettingsScreen() {
           icon={Lock}
           colour="#22C55E"
           label="Master Password"
-          onPress={() => setDialog(COMING_SOON)}
+          onPress={() => dialog.show(COMING_SOON)}
         />
         <SettingsRow icon={Clock} colour="#F97316" label="Auto-Lock Vault" trailing={<AutoLockSelect />} />
       </SettingsSection>
@@ -78,7 +71,7 @@ export function SettingsScreen() {
           icon={Star}
           colour="#EAB308"
           label="Leave a Review"
-          onPress={() => setDialog(THANK_YOU)}
+          onPress={() => dialog.show(THANK_YOU)}
         />
       </SettingsSection>
 
@@ -88,13 +81,13 @@ export function SettingsScreen() {
           colour="var(--danger)"
           label="Wipe All Data"
           trailing={<span className="text-sm font-bold text-danger">WIPE</span>}
-          onPress={() => setDialog(WIPE_CONFIRMATION)}
+          onPress={() => dialog.show(WIPE_CONFIRMATION)}
         />
       </SettingsSection>
 
       <p className="text-center font-mono text-xs text-subText">Lockwell v1.0.0 (Desktop)</p>
 
-      <AlertDialog {...dialog} onClose={() => setDialog((current) => ({ ...current, visible: false }))} />
+      <AlertDialog {...dialog.props} />
     </section>
   );
 }
