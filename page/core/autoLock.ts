@@ -15,8 +15,14 @@ export function autoLockDelay(preference: string | null): number | null {
   return Math.min((minutes > 0 ? minutes : DEFAULT_MINUTES) * 60_000, LONGEST_DELAY_MS);
 }
 
+const PREFERENCE_KEY = "autoLockTime";
+
 export function readAutoLockPreference(): string | null {
-  return localStorage.getItem("autoLockTime");
+  return localStorage.getItem(PREFERENCE_KEY);
+}
+
+export function saveAutoLockPreference(preference: string): void {
+  localStorage.setItem(PREFERENCE_KEY, preference);
 }
 
 /**

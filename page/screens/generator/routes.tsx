@@ -1,6 +1,4 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { GeneratorScreen } from "./GeneratorScreen";
 
-export const generatorRoutes: ScreenRoute[] = [
-  { path: "/generator", element: <ScreenPlaceholder name="Generator" /> },
-];
+export const generatorRoutes: ScreenRoute[] = [{ path: "/generator", element: <GeneratorScreen /> }];

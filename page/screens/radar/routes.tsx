@@ -1,6 +1,4 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { RadarScreen } from "./RadarScreen";
 
-export const radarRoutes: ScreenRoute[] = [
-  { path: "/radar", element: <ScreenPlaceholder name="Breach Radar" /> },
-];
+export const radarRoutes: ScreenRoute[] = [{ path: "/radar", element: <RadarScreen /> }];

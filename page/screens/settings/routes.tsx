@@ -1,8 +1,10 @@
-import { ScreenPlaceholder } from "../ScreenPlaceholder";
 import type { ScreenRoute } from "../screenRoute";
+import { AboutScreen } from "./AboutScreen";
+import { SecurityTipsScreen } from "./SecurityTipsScreen";
+import { SettingsScreen } from "./SettingsScreen";
 
 export const settingsRoutes: ScreenRoute[] = [
-  { path: "/settings", element: <ScreenPlaceholder name="Settings" /> },
-  { path: "/settings/security-tips", element: <ScreenPlaceholder name="Security Tips" /> },
-  { path: "/settings/about", element: <ScreenPlaceholder name="About" /> },
+  { path: "/settings", element: <SettingsScreen /> },
+  { path: "/settings/security-tips", element: <SecurityTipsScreen /> },
+  { path: "/settings/about", element: <AboutScreen /> },
 ];
