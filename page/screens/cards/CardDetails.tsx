@@ -3,6 +3,7 @@ import { useState, type ReactNode } from "react";
 import { fieldText } from "../../core/cards/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 import { SectionHeading } from "../../components/SectionHeading";
+import { IconButton } from "../../components/IconButton";
 
 // A fixed mask, so that it tells nothing of the CVV's length.
 const CVV_MASK = "•••";
@@ -13,27 +14,6 @@ function DetailRow({ label, children }: { label: string; children: ReactNode }) 
       <span className="w-16 shrink-0 text-sm font-medium text-text">{label}</span>
       {children}
     </div>
-  );
-}
-
-function IconButton({
-  label,
-  onClick,
-  children,
-}: {
-  label: string;
-  onClick: () => void;
-  children: ReactNode;
-}) {
-  return (
-    <button
-      type="button"
-      aria-label={label}
-      className="shrink-0 rounded-lg p-2 transition-colors hover:bg-inputBg"
-      onClick={onClick}
-    >
-      {children}
-    </button>
   );
 }
 
@@ -56,7 +36,7 @@ export function CardDetails({
       <div className="divide-y divide-border rounded-2xl bg-card">
         <DetailRow label="Number">
           <span className="min-w-0 flex-1 truncate font-mono tracking-widest text-subText">{number}</span>
-          <IconButton label="Copy Card Number" onClick={() => onCopy(number, "Card Number")}>
+          <IconButton className="p-2" label="Copy Card Number" onClick={() => onCopy(number, "Card Number")}>
             <Copy size={18} className="text-primary" aria-hidden="true" />
           </IconButton>
         </DetailRow>
@@ -65,10 +45,14 @@ export function CardDetails({
         </DetailRow>
         <DetailRow label="CVV">
           <span className="min-w-0 flex-1 font-mono text-text">{cvvShown ? cvv : CVV_MASK}</span>
-          <IconButton label={cvvShown ? "Hide CVV" : "Show CVV"} onClick={() => setCvvShown(!cvvShown)}>
+          <IconButton
+            className="p-2"
+            label={cvvShown ? "Hide CVV" : "Show CVV"}
+            onClick={() => setCvvShown(!cvvShown)}
+          >
             <CvvIcon size={18} className="text-subText" aria-hidden="true" />
           </IconButton>
-          <IconButton label="Copy CVV" onClick={() => onCopy(cvv, "CVV")}>
+          <IconButton className="p-2" label="Copy CVV" onClick={() => onCopy(cvv, "CVV")}>
             <Copy size={18} className="text-primary" aria-hidden="true" />
           </IconButton>
         </DetailRow>

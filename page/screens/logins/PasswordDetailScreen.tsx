@@ -1,5 +1,5 @@
 import { Copy, Eye, EyeOff, Pen, X } from "lucide-react";
-import { useState, type ReactNode } from "react";
+import { useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { useStore } from "zustand";
 import { AlertDialog } from "../../components/AlertDialog";
@@ -16,30 +16,10 @@ import { vaultStore } from "../../core/vaultStore";
 import { BreachPanel } from "./BreachPanel";
 import { CardGroup, LabelledRow } from "./FormGroup";
 import { useBreachCount } from "./useBreachCount";
+import { IconButton } from "../../components/IconButton";
 
 // The same length for every password, so the mask tells nothing about it.
 const MASK = "•".repeat(16);
-
-function IconButton({
-  label,
-  onClick,
-  children,
-}: {
-  label: string;
-  onClick: () => void;
-  children: ReactNode;
-}) {
-  return (
-    <button
-      type="button"
-      aria-label={label}
-      className="flex h-8 w-8 shrink-0 items-center justify-center rounded-lg text-primary transition-colors hover:bg-inputBg"
-      onClick={onClick}
-    >
-      {children}
-    </button>
-  );
-}
 
 /** "/view-password/:id": one login with its breach status; deleted logins are found too. */
 export function PasswordDetailScreen() {
@@ -121,7 +101,11 @@ function PasswordDetail({ item }: { item: VaultItem }) {
               <LabelledRow label="Username">
                 <div className="flex items-center gap-2">
                   <span className="min-w-0 flex-1 truncate text-sm text-subText">{email || "No email"}</span>
-                  <IconButton label="Copy username" onClick={() => void copy(email, "Username")}>
+                  <IconButton
+                    className="flex h-8 w-8 items-center justify-center text-primary"
+                    label="Copy username"
+                    onClick={() => void copy(email, "Username")}
+                  >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
                 </div>
@@ -140,7 +124,11 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   >
                     {shown ? <EyeOff size={18} aria-hidden="true" /> : <Eye size={18} aria-hidden="true" />}
                   </IconButton>
-                  <IconButton label="Copy password" onClick={() => void copy(password, "Password")}>
+                  <IconButton
+                    className="flex h-8 w-8 items-center justify-center text-primary"
+                    label="Copy password"
+                    onClick={() => void copy(password, "Password")}
+                  >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
                 </div>
