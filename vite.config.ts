@@ -75,6 +75,9 @@ export default defineConfig(({ mode }) => {
       root: ".",
       include: ["page/**/*.test.{ts,tsx}"],
       environment: "jsdom",
+      // Component tests type key by key through user-event; on a loaded two-core machine a few
+      // of them take longer than the default five seconds without anything being wrong.
+      testTimeout: 30000,
       setupFiles: ["page/test-setup.ts"],
     },
   };
