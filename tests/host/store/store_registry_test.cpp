@@ -159,6 +159,8 @@ TEST_F(StoreRegistryTest, CallsRunInTheOrderTheyWereIssued) {
   }
   for (auto& caller : callers) caller.join();
   answered.wait();
+  // The last answer counts down before it returns; let its strand finish before the locals go.
+  stores.settle(std::chrono::seconds(10));
 
   std::vector<std::int64_t> in_order(rounds);
   std::iota(in_order.begin(), in_order.end(), 0);
