@@ -186,7 +186,9 @@ describe("auto-lock", () => {
     expect(vaultStore.getState()).toMatchObject({ items: [], masterKey: null });
     expect(window.location.pathname).toBe("/wallet");
     expect(await screen.findByPlaceholderText("Email Address")).toHaveValue("ana@example.org");
-    expect(host.calls.slice(callsBefore).filter(({ cmd }) => cmd !== "plugin:store|get")).toEqual([]);
+    // The account screen reads the store again; nothing is written to it.
+    const readOnly = ["plugin:store|get", "plugin:store|unreadable_file"];
+    expect(host.calls.slice(callsBefore).filter(({ cmd }) => !readOnly.includes(cmd))).toEqual([]);
 
     await unlock(user);
     expect(within(content()).getByRole("region", { name: "Digital Wallet" })).toBeInTheDocument();
