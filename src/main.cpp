@@ -25,6 +25,7 @@
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_timer.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
+#include "host/platform/gtk/main_loop_probe.hpp"
 #include "host/platform/network_tables.hpp"
 #include "host/private_dir.hpp"
 #include "host/single_instance.hpp"
@@ -32,6 +33,7 @@
 #include "host/sync/shared_vault.hpp"
 #include "host/sync/sync_commands.hpp"
 #include "host/sync/sync_service.hpp"
+#include "host/trace.hpp"
 #include "host/worker_pool.hpp"
 
 namespace lockwell {
@@ -50,7 +52,21 @@ bool automation_requested(int argc, char** argv) {
   return false;
 }
 
+// Test builds: --trace=FILE logs the start-up steps and long main-loop iterations for benchmarks.
+void start_trace(int argc, char** argv) {
+  if constexpr (!LOCKWELL_AUTOMATION) return;
+  constexpr std::string_view option = "--trace=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with(option) && trace::start(std::filesystem::path(arg.substr(option.size())))) {
+      gtk::probe_main_loop(std::chrono::milliseconds(8));
+      trace::mark("start");
+    }
+  }
+}
+
 int run(int argc, char** argv) {
+  start_trace(argc, argv);
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();
   if (!data_dir) throw gtk::StartupError(data_dir.error());
@@ -70,6 +86,7 @@ int run(int argc, char** argv) {
                 << asked.error() << std::endl;
     return 0;
   }
+  trace::mark("instance-claimed");
 
   WorkerPool pool;
   sync::SharedVault shared_vault;
@@ -81,8 +98,10 @@ int run(int argc, char** argv) {
   const auto network_tables = platform::make_network_tables();
   HostCommands host_commands;
   sync::register_sync_commands(host_commands, shared_vault, *network_tables);
+  trace::mark("services-built");
 
   gtk::GtkShell shell(argc, argv);
+  trace::mark("gtk-ready");
   const std::string run_key = make_run_key();
 
   gtk::WebViewHost* web_view = nullptr;
@@ -138,9 +157,12 @@ int run(int argc, char** argv) {
                                      .automation = automation,
                                      .devtools = LOCKWELL_DEVTOOLS},
                                     std::move(hooks));
+  trace::mark("web-view-created");
   web_view->load_entry();
+  trace::mark("load-issued");
 
   sync::start_sync_service(pool, shared_vault, events, std::cout, std::cerr);
+  trace::mark("sync-started");
 
   bool window_open = true;
   auto listening = (*instance)->listen(pool, [&](std::string startup_id) {
@@ -150,6 +172,7 @@ int run(int argc, char** argv) {
   });
   if (!listening)
     std::cerr << "lockwell-desktop: later starts cannot reach this one: " << listening.error() << std::endl;
+  trace::mark("loop-entered");
 
   shell.run();
   window_open = false;

@@ -4,6 +4,7 @@
 
 #include "host/bridge/injected_script.hpp"
 #include "host/config.hpp"
+#include "host/trace.hpp"
 
 namespace lockwell::gtk {
 
@@ -179,6 +180,9 @@ gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
 }
 
 void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  static constexpr std::string_view steps[] = {"load-started", "load-redirected", "load-committed",
+                                               "load-finished"};
+  trace::mark(steps[event]);
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebViewHost*>(self)->hooks_.on_page_load();
 }
 
