@@ -89,7 +89,10 @@ function traceLines(file) {
     .trim()
     .split("\n")
     .map((line) => line.split(" "))
-    .map(([at, label, figure]) => ({ at: Number(at), label, figure: Number(figure) }));
+    .map(([at, ...rest]) => {
+      const figure = rest.length > 1 ? Number(rest.at(-1)) : NaN;
+      return { at: Number(at), label: (Number.isNaN(figure) ? rest : rest.slice(0, -1)).join(" "), figure };
+    });
 }
 
 const data = makeDataHome();

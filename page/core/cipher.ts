@@ -1,5 +1,6 @@
 import { md5 } from "@noble/hashes/legacy.js";
 import { decodeBase64, encodeBase64 } from "./base64";
+import { nextTask } from "./vault/slices";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
 // key and IV from EVP_BytesToKey with MD5 and one round, so `openssl enc -aes-256-cbc -md md5`
@@ -51,13 +52,21 @@ async function aesCbcKey(passphrase: string, salt: Uint8Array, usage: KeyUsage) 
 }
 
 /** The cipher text of the plain text, or null (logged) when encryption is impossible. */
-export async function encryptText(plainText: string, passphrase: string): Promise<string | null> {
+export function encryptText(plainText: string, passphrase: string): Promise<string | null> {
+  return encryptBytes(encoder.encode(plainText), passphrase);
+}
+
+/** As `encryptText`, for a text already in UTF-8. */
+export async function encryptBytes(
+  plainBytes: Uint8Array<ArrayBuffer>,
+  passphrase: string,
+): Promise<string | null> {
   try {
     const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
     const { key, iv } = await aesCbcKey(passphrase, salt, "encrypt");
     // Web Crypto always adds the PKCS#7 padding, a whole block for block-aligned input.
-    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, encoder.encode(plainText));
-    return encodeBase64(concat(MAGIC, salt, new Uint8Array(sealed)));
+    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, plainBytes);
+    return await encodeBase64(concat(MAGIC, salt, new Uint8Array(sealed)), nextTask);
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;

@@ -1,0 +1,41 @@
+// Work on a whole vault, cut into slices that each take a few milliseconds, so that input and
+// painting get their turn while a vault of thousands of entries is being written.
+
+/**
+ * Resolves in a task of its own, after whatever input and painting were waiting. A message to a
+ * fresh channel rather than a timer: timers are throttled while the window is hidden or minimized.
+ */
+export function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const { port1, port2 } = new MessageChannel();
+    port1.onmessage = () => {
+      port1.close();
+      resolve();
+    };
+    port2.postMessage(null);
+  });
+}
+
+const ITEMS_PER_SLICE = 2000;
+const encoder = new TextEncoder();
+
+/** The UTF-8 bytes of exactly `JSON.stringify(items)`, made `ITEMS_PER_SLICE` elements at a time. */
+export async function jsonBytesInSlices(items: readonly unknown[]): Promise<Uint8Array<ArrayBuffer>> {
+  const parts: Uint8Array[] = [];
+  for (let start = 0; start < items.length; start += ITEMS_PER_SLICE) {
+    // Also before the first: the change that asked for the write is still running its own task.
+    await nextTask();
+    // Elements the way JSON.stringify writes them inside an array ("null" for undefined).
+    const elements = JSON.stringify(items.slice(start, start + ITEMS_PER_SLICE)).slice(1, -1);
+    parts.push(encoder.encode(start === 0 ? elements : `,${elements}`));
+  }
+  const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 2));
+  joined[0] = "[".charCodeAt(0);
+  let offset = 1;
+  for (const part of parts) {
+    joined.set(part, offset);
+    offset += part.length;
+  }
+  joined[offset] = "]".charCodeAt(0);
+  return joined;
+}
