@@ -46,9 +46,10 @@ function nextVaultOnDisk(file, before) {
 
 // Runs in the page: one edit through the detail view and the editor. Leaves a timer
 // running that records the longest gap between its ticks (a task that ran in between), and
-// stamps the click on "Update" with Date.now().
+// stamps the click on the action ("Update", or "Cancel" for the same path without a save) with
+// Date.now().
 const EDIT = `const done = arguments[arguments.length - 1];
-  const note = arguments[0];
+  const [note, action] = arguments;
   const until = (find) => new Promise((resolve) => {
     const check = () => { const found = find(); found ? resolve(found) : requestAnimationFrame(check); };
     check();
@@ -76,7 +77,7 @@ const EDIT = `const done = arguments[arguments.length - 1];
     setTimeout(tick, 1);
     setTimeout(() => {
       probe.clicked = Date.now();
-      button("Update").click();
+      button(action).click();
     }, 20);
     done();
   })();`;
@@ -131,7 +132,7 @@ try {
     const hostLongest = [];
     for (let edit = 0; edit < EDITS; edit++) {
       const landed = nextVaultOnDisk(store, vault);
-      await driver.executeAsyncScript(EDIT, `edited ${edit}`);
+      await driver.executeAsyncScript(EDIT, `edited ${edit}`, "Update");
       const disk = await landed;
       vault = disk.vault;
       await sleep(300);
@@ -144,6 +145,13 @@ try {
       hostLongest.push(Math.max(0, ...busy.map(({ figure }) => figure)));
       await sleep(500);
     }
+    // The same clicks without a save: what the editor and the screens cost on their own.
+    const unsavedLongest = [];
+    for (let edit = 0; edit < 3; edit++) {
+      await driver.executeAsyncScript(EDIT, "not kept", "Cancel");
+      await sleep(800);
+      unsavedLongest.push((await driver.executeScript(STOP_PROBE)).longest);
+    }
     const ms = (value) => `${value.toFixed(0)} ms`;
     rows.push([
       `one edit with ${LOGINS.toLocaleString("en")} logins → on disk, median of ${EDITS}`,
@@ -155,6 +163,11 @@ try {
       `longest page main-thread gap during that save (timer ticks, from the click until 300 ms after the disk), worst of ${EDITS}`,
       ms(Math.max(...pageLongest)),
       "≤ 50 ms",
+    ]);
+    rows.push([
+      'the same gap for the same clicks with "Cancel" instead of "Update" (no save), worst of 3',
+      ms(Math.max(...unsavedLongest)),
+      "—",
     ]);
     rows.push([
       `longest host main-loop iteration during that save (above 8 ms), worst of ${EDITS}`,

@@ -1,11 +1,11 @@
 #include "host/platform/gtk/wkg_webview.hpp"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/bridge/injected_script.hpp"
+#include "host/platform/gtk/call_body.hpp"
 #include "host/config.hpp"
 #include "host/trace.hpp"
 
@@ -50,23 +50,6 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::string bytes, const
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
-// The body of a call sent as a request: the page's own bytes, already in memory, so reading
-// them never waits. Nothing when unreadable or larger than any call the page makes.
-std::optional<std::string> read_call(GInputStream* body) {
-  constexpr std::size_t limit = 256 * 1024 * 1024;
-  constexpr std::size_t piece = 1024 * 1024;
-  std::string text;
-  for (;;) {
-    const auto had = text.size();
-    if (had > limit) return std::nullopt;
-    text.resize(had + piece);
-    const gssize got = g_input_stream_read(body, text.data() + had, piece, nullptr, nullptr);
-    if (got < 0) return std::nullopt;
-    text.resize(had + static_cast<std::size_t>(got));
-    if (got == 0) return text;
-  }
 }
 
 }  // namespace
@@ -176,7 +159,8 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
   g_object_ref(request);
   g_task_set_task_data(task, body, g_object_unref);
   g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer stream, GCancellable*) {
-    auto text = read_call(G_INPUT_STREAM(stream));
+    // The page's own bytes, already in memory, so the read never waits; no call comes near the limit.
+    auto text = read_call_body(G_INPUT_STREAM(stream), 256 * 1024 * 1024);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_task_return_pointer(read, new std::string(std::move(*text)),
                           [](gpointer p) { delete static_cast<std::string*>(p); });
