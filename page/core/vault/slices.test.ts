@@ -2,7 +2,9 @@
 import { describe, expect, it } from "vitest";
 import { jsonBytesInSlices } from "./slices";
 
-const text = async (items: unknown[]) => new TextDecoder().decode(await jsonBytesInSlices(items));
+// What JSON.stringify writes for an element of an array.
+const element = (value: unknown) => JSON.stringify(value) ?? "null";
+const text = async (items: unknown[]) => new TextDecoder().decode(await jsonBytesInSlices(items, element));
 
 const item = (i: number) => ({
   id: `id-${i}`,
@@ -24,15 +26,16 @@ describe("jsonBytesInSlices", () => {
       "values of every kind",
       [[1, [2]], "text", 3.5, true, { nested: { deeper: [] } }, { toJSON: () => "own" }],
     ],
-  ])("writes %s as JSON.stringify does, in UTF-8", async (_, items) => {
+  ])("writes %s as JSON.stringify writes the array, in UTF-8", async (_, items) => {
     await expect(text(items)).resolves.toBe(JSON.stringify(items));
   });
 
   it("yields to the event loop between slices, not only to promise callbacks", async () => {
     let written = false;
-    const writing = jsonBytesInSlices(Array.from({ length: 4000 }, (_, i) => item(i))).then(
-      () => (written = true),
-    );
+    const writing = jsonBytesInSlices(
+      Array.from({ length: 4000 }, (_, i) => item(i)),
+      element,
+    ).then(() => (written = true));
     for (let i = 0; i < 10; i++) await Promise.resolve();
     expect(written).toBe(false);
     await writing;

@@ -19,14 +19,22 @@ export function nextTask(): Promise<void> {
 const ITEMS_PER_SLICE = 2000;
 const encoder = new TextEncoder();
 
-/** The UTF-8 bytes of exactly `JSON.stringify(items)`, made `ITEMS_PER_SLICE` elements at a time. */
-export async function jsonBytesInSlices(items: readonly unknown[]): Promise<Uint8Array<ArrayBuffer>> {
+/**
+ * The UTF-8 bytes of the JSON array of `items`, each element written by `json`, made
+ * `ITEMS_PER_SLICE` elements at a time.
+ */
+export async function jsonBytesInSlices<T>(
+  items: readonly T[],
+  json: (item: T) => string,
+): Promise<Uint8Array<ArrayBuffer>> {
   const parts: Uint8Array[] = [];
   for (let start = 0; start < items.length; start += ITEMS_PER_SLICE) {
     // Also before the first: the change that asked for the write is still running its own task.
     await nextTask();
-    // Elements the way JSON.stringify writes them inside an array ("null" for undefined).
-    const elements = JSON.stringify(items.slice(start, start + ITEMS_PER_SLICE)).slice(1, -1);
+    const elements = items
+      .slice(start, start + ITEMS_PER_SLICE)
+      .map(json)
+      .join(",");
     parts.push(encoder.encode(start === 0 ? elements : `,${elements}`));
   }
   const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 2));
