@@ -26,14 +26,7 @@ const CARD = {
 };
 
 const CLOSE_WAYS = [
-  [
-    "the title bar's Close button",
-    // The window may be gone before WebDriver can answer the click.
-    (app) =>
-      app.driver
-        .findElement(By.css("button[aria-label=Close]"))
-        .then((close) => close.click().catch(() => {})),
-  ],
+  ["the title bar's Close button", (app) => app.pointerClick("button[aria-label=Close]")],
   ["Alt+F4", (app) => app.xdotool("key", "alt+F4")],
   ["SIGTERM, as the end of the session sends it", (app) => app.app.kill("SIGTERM")],
 ];
@@ -103,10 +96,7 @@ describe("closing the window", () => {
 
   for (const [change, prepare, make, check] of CHANGES) {
     for (const [name, close] of CLOSE_WAYS) {
-      // A WebDriver click on a title-bar button sometimes never returns in the merged suites; the
-      // page's own close path is covered by windowControls.test.ts until that is found.
-      const skip = name === "the title bar's Close button" && "a WebDriver click on the title bar can hang";
-      it(`keeps ${change} when closed at once with ${name}`, { skip }, async () => {
+      it(`keeps ${change} when closed at once with ${name}`, async () => {
         const data = makeDataHome();
         try {
           prepare(data.dir);
