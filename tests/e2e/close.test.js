@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { launchApp, makeDataHome, sleep, suiteSetting, waitFor } from "./harness.js";
-import { page } from "./pageView.js";
+import { onScreen, page } from "./pageView.js";
 import { readVaultFile, writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
@@ -31,9 +31,6 @@ const CLOSE_WAYS = [
   ["SIGTERM, as the end of the session sends it", (app) => app.app.kill("SIGTERM")],
 ];
 
-const onScreen = (view, name) =>
-  waitFor(async () => (await view.screen()) === name, { what: `the screen ${name}` });
-
 describe("closing the window", () => {
   const setting = suiteSetting();
 
@@ -47,7 +44,7 @@ describe("closing the window", () => {
   }
 
   // Changes made just before the close: what the store holds at the start, the change, and how
-  // to see it afterwards. The password editor's add and edit join here once that screen exists.
+  // to see it afterwards.
   const CHANGES = [
     [
       "a vault created a moment before",
@@ -65,6 +62,29 @@ describe("closing the window", () => {
         await view.type("Master Password", PASSWORD);
         await view.press("Unlock");
         await onScreen(view, "Vault");
+      },
+    ],
+    [
+      "a login saved from the password editor",
+      (dataHome) => writeVaultFile(dataHome, { email: EMAIL, password: PASSWORD, items: [] }),
+      async (view) => {
+        await view.type("Master Password", PASSWORD);
+        await view.press("Unlock");
+        await onScreen(view, "Vault");
+        await view.press("Add Password");
+        await onScreen(view, "Add Password");
+        await view.type("e.g. Netflix", "Harbor Mail");
+        await view.type("name@example.com", EMAIL);
+        await view.type("Required", "tide-and-anchor-42");
+        await view.press("Save");
+        await onScreen(view, "Vault");
+      },
+      async (dataHome) => {
+        const [login] = readVaultFile(dataHome, PASSWORD);
+        assert.deepEqual(
+          [login.name, login.email, login.password],
+          ["Harbor Mail", EMAIL, "tide-and-anchor-42"],
+        );
       },
     ],
     [
