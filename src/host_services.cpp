@@ -14,8 +14,8 @@
 
 namespace lockwell {
 
-HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view, const std::filesystem::path& data_dir,
-                           std::string run_key)
+HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
+                           const std::filesystem::path& data_dir, std::string run_key)
     : run_key_(std::move(run_key)),
       stores_(pool_, data_dir,
               [](const std::filesystem::path& backup) {

@@ -88,10 +88,10 @@ int run(int argc, char** argv) {
        .automation = automation,
        .devtools = LOCKWELL_DEVTOOLS},
       {
-          .on_message = [&services](std::string message,
-                                    std::function<void(std::string)> respond) {
-            services->on_message(std::move(message), std::move(respond));
-          },
+          .on_message =
+              [&services](std::string message, std::function<void(std::string)> respond) {
+                services->on_message(std::move(message), std::move(respond));
+              },
           .on_page_load = [&services] { services->on_page_load(); },
           .on_external_link = [&services](const std::string& uri) { services->on_external_link(uri); },
       });

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "host/bridge/injected_script.hpp"
-#include "host/platform/gtk/call_body.hpp"
 #include "host/config.hpp"
+#include "host/platform/gtk/call_body.hpp"
 #include "host/trace.hpp"
 
 namespace lockwell::gtk {
@@ -142,7 +142,8 @@ void WebViewHost::serve(WebKitURISchemeRequest* request, gpointer self) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   if (path && std::string_view(path) == call_request_path) return host->receive_call(request);
   auto resource = load_resource(host->options_.page, path ? path : "/");
-  if (!resource) return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "The page is missing from this build");
+  if (!resource)
+    return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "The page is missing from this build");
   finish_with_bytes(request, std::move(resource->bytes), resource->content_type);
 }
 
@@ -170,7 +171,8 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
 
 void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-  std::unique_ptr<std::string> text(static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  std::unique_ptr<std::string> text(
+      static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
   WebViewHost* host = call->host;
   WebKitURISchemeRequest* request = call->request;
   if (host->closed_) {

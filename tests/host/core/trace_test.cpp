@@ -31,7 +31,8 @@ TEST(Trace, WritesNothingUntilStartedThenOneStampedLinePerMark) {
 
   const auto file = dir / "trace.log";
   const auto now_ms = [] {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
   };
   const double from = now_ms();
   ASSERT_TRUE(trace::start(file));

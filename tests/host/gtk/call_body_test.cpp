@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BodyCase{"Empty", {}}, BodyCase{"Small", {R"({"key":"k","cmd":"x"})"}},
                     // Bytes outside ASCII and a NUL pass untouched; the JSON parser judges them.
                     BodyCase{"RawBytes", {std::string("\xc3\xa9\0\xff", 4)}},
-                    BodyCase{"LargerThanOneRead", {std::string(3 * 1024 * 1024 + 5, 'A'), std::string(7, 'b')}}),
+                    BodyCase{"LargerThanOneRead",
+                             {std::string(3 * 1024 * 1024 + 5, 'A'), std::string(7, 'b')}}),
     CaseName());
 
 TEST(CallBodyLimit, RefusesABodyLargerThanTheLimit) {
