@@ -6,25 +6,13 @@
 // markdown table; asserts nothing.
 import { readFileSync, watch } from "node:fs";
 import path from "node:path";
-import { rolldown } from "rolldown";
 import { By } from "selenium-webdriver";
-import { startFakeServices } from "../tests/e2e/fakeServices.js";
-import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
-import { writeVaultFile } from "../tests/e2e/vaultFile.js";
+import { waitFor } from "../tests/e2e/harness.js";
+import { PASSWORD, benchLargeVault, median } from "./largeVault.mjs";
 
 const LOGINS = 10_000;
 const EDITS = 7;
-const PASSWORD = "correct horse battery staple";
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-/** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
-async function makeVault(logins) {
-  const bundle = await rolldown({ input: "bench/page/cryptoBench.ts", logLevel: "silent" });
-  const { output } = await bundle.generate({ format: "esm" });
-  const module = await import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
-  return module.makeVault(logins);
-}
 
 /** Resolves with Date.now() once the store file has been replaced by one whose vault differs. */
 function nextVaultOnDisk(file, before) {
@@ -96,21 +84,15 @@ function traceLines(file) {
     });
 }
 
-const data = makeDataHome();
-const fakes = await startFakeServices();
-const screen = await startDisplay();
-const store = path.join(data.dir, "app.lockwell.desktop", "lockwell_secure.dat");
-const trace = path.join(data.dir, "trace.log");
-const rows = [];
-try {
-  writeVaultFile(data.dir, { email: "ana@example.org", password: PASSWORD, items: await makeVault(LOGINS) });
-  const app = await launchApp({
-    display: screen.display,
-    dataHome: data.dir,
-    args: ["--automation", `--trace=${trace}`],
-  });
-  const { driver } = app;
-  try {
+const traceOf = (dataHome) => path.join(dataHome, "trace.log");
+
+await benchLargeVault(
+  { logins: LOGINS, args: (dataHome) => [`--trace=${traceOf(dataHome)}`] },
+  async (app, dataHome) => {
+    const store = path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
+    const trace = traceOf(dataHome);
+    const rows = [];
+    const { driver } = app;
     const startup = traceLines(trace);
     const started = startup[0].at;
     for (const step of startup.filter(({ label }) => label !== "main-busy" && label !== "start"))
@@ -174,14 +156,6 @@ try {
       Math.max(...hostLongest) === 0 ? "< 8 ms" : ms(Math.max(...hostLongest)),
       "≤ 50 ms",
     ]);
-  } finally {
-    await app.quit();
-  }
-} finally {
-  await screen.stop();
-  await fakes.stop();
-  data.remove();
-}
-
-console.log("| measure | result | target |\n|---|---|---|");
-for (const [measure, result, target] of rows) console.log(`| ${measure} | ${result} | ${target} |`);
+    return rows;
+  },
+);
