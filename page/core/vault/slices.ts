@@ -1,3 +1,5 @@
+import { concatBytes } from "./bytes";
+
 // Work on a whole vault, cut into slices that each take a few milliseconds, so that input and
 // painting get their turn while a vault of thousands of entries is being written.
 
@@ -37,13 +39,5 @@ export async function jsonBytesInSlices<T>(
       .join(",");
     parts.push(encoder.encode(start === 0 ? elements : `,${elements}`));
   }
-  const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 2));
-  joined[0] = "[".charCodeAt(0);
-  let offset = 1;
-  for (const part of parts) {
-    joined.set(part, offset);
-    offset += part.length;
-  }
-  joined[offset] = "]".charCodeAt(0);
-  return joined;
+  return concatBytes(encoder.encode("["), ...parts, encoder.encode("]"));
 }
