@@ -69,7 +69,9 @@ function prerenderLockedScreen(define: Record<string, string>): Plugin {
         );
         // React puts its resource hints (the logo's preload) first; they belong in the head, where
         // the logo's fetch starts beside the style sheet's.
-        const [, hints, markup] = module.prerenderLockedScreen().match(/^((?:<link [^>]*>)*)(.*)$/s)!;
+        const rendered = module.prerenderLockedScreen();
+        const hints = rendered.match(/^(?:<link [^>]*>)*/)![0];
+        const markup = rendered.slice(hints.length);
         if (/\sstyle=|<script/i.test(markup))
           throw new Error("the locked screen's markup needs inline styles or scripts");
         const root = '<div id="root"></div>';

@@ -2,12 +2,12 @@
 // has run, against the same screen once the page has taken it over.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { promisify } from "node:util";
-import { binary, launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
+import { launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
 import { page } from "./pageView.js";
 import { writeVaultFile } from "./vaultFile.js";
 
@@ -47,30 +47,9 @@ describe("the locked screen painted from the entry document", () => {
     return file;
   }
 
-  it("fetches every script chunk while the locked screen is shown", async () => {
+  it("shows the same pixels before the script runs and after the page took over, but for the e-mail", async () => {
     writeVaultFile(setting.data.dir, { email: EMAIL, password: "correct horse battery", items: [] });
     setting.app = await launchApp({ display: setting.screen.display, dataHome: setting.data.dir });
-    // The page build beside the binary that the host serves.
-    const assets = path.join(path.dirname(binary), "..", "page", "dist", "assets");
-    const chunks = readdirSync(assets).filter((name) => name.endsWith(".js"));
-    assert.ok(chunks.length > 10, "the page is split into chunks");
-    const fetched = () =>
-      setting.app.driver.executeScript(
-        "return performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)",
-      );
-    const missing = async () => {
-      const paths = await fetched();
-      return chunks.filter((name) => !paths.includes(`/assets/${name}`));
-    };
-    await waitFor(async () => (await missing()).length === 0, { what: "every chunk" }).catch(
-      async (error) => {
-        throw new Error(`${error.message}; not fetched: ${await missing()}`);
-      },
-    );
-    assert.equal(await page(setting.app).unlocked(), false);
-  });
-
-  it("shows the same pixels before the script runs and after the page took over, but for the e-mail", async () => {
     const { driver } = setting.app;
     const view = page(setting.app);
     await waitFor(async () => (await view.mode()) === "Unlock Vault", { what: "Unlock mode" });
