@@ -25,8 +25,11 @@ export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P
   };
 }
 
-/** Fetches every chunk made by `lazyScreen`, now and from here on, ahead of its first use. */
-export function prefetchScreens() {
+/**
+ * Fetches every chunk made by `lazyScreen`, now and from here on, ahead of its first use;
+ * resolves once those declared so far have arrived.
+ */
+export async function prefetchScreens() {
   prefetching = true;
-  for (const fetch of waiting.splice(0)) void fetch();
+  await Promise.all(waiting.splice(0).map((fetch) => fetch()));
 }
