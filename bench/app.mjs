@@ -51,15 +51,18 @@ const CARD = "#1C1C1E";
 const PROBE = "1x1+350+360";
 const bareShell = path.resolve("build/test/bench/bare_shell");
 
+// xdotool fails outright when a window it walks goes away meanwhile (the last run's, or one
+// that GTK makes and drops at start): ask again.
 async function windowOf(env) {
-  const { stdout } = await run(
-    "xdotool",
-    ["search", "--sync", "--onlyvisible", "--name", "^lockwell-desktop$"],
-    {
-      env,
-    },
-  );
-  return stdout.trim().split("\n").pop();
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const search = ["search", "--sync", "--onlyvisible", "--name", "^lockwell-desktop$"];
+      const { stdout } = await run("xdotool", search, { env });
+      return stdout.trim().split("\n").pop();
+    } catch (error) {
+      if (attempt === 5) throw error;
+    }
+  }
 }
 
 async function cardPainted(id, env) {
