@@ -102,10 +102,12 @@ export default defineConfig(({ mode }) => {
     build: {
       outDir: "../build/page-dist",
       emptyOutDir: true,
-      // The host serves these files from memory; the chunks are fetched right after the first paint.
+      // The host serves these files from memory: no preload hints, and no polyfill for them.
       modulePreload: false,
       assetsInlineLimit: 0,
       chunkSizeWarningLimit: 2048,
+      // Code splitting stays on: every screen behind the lock is a chunk of its own, fetched right
+      // after the first paint, so the entry module holds only the locked screen and its takeover.
     },
     test: {
       root: ".",
