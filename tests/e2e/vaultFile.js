@@ -17,6 +17,8 @@ function openssl(args, input, key) {
     input,
     env: { ...process.env, LOCKWELL_VAULT_KEY: key },
     stdio: ["pipe", "pipe", "ignore"],
+    // The benchmarks' vaults of thousands of logins seal to far more than the default 1 MiB.
+    maxBuffer: 256 * 1024 * 1024,
   })
     .toString("utf8")
     .trim();
