@@ -27,14 +27,11 @@ export function SiteIcon({ name, url, color, size }: SiteIconProps) {
   if (favicon) {
     return (
       <div className={tile}>
-        {/* Lazy: the request starts once the tile is laid out, not while a search that brings in a
-            screenful of new rows is still committing them. */}
         <img
           src={favicon}
           alt={name}
           className="h-2/3 w-2/3 object-contain"
           decoding="async"
-          loading="lazy"
           draggable={false}
           onError={() => setImageFailed(true)}
         />
