@@ -1,4 +1,5 @@
-import type { Plugin } from "vite";
+import path from "node:path";
+import { runnerImport, type Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -50,26 +51,63 @@ function contentSecurityPolicy(favicons: string, breaches: string): Plugin {
   };
 }
 
+/**
+ * Renders the locked screen into the entry document's root with the page's own components, so
+ * the engine paints it before the script module runs; the module then hydrates those nodes. The
+ * policy above refuses inline styles and scripts, which static markup would carry past React: any
+ * there stops the build instead of painting differently from the hydrated screen.
+ */
+function prerenderLockedScreen(define: Record<string, string>): Plugin {
+  return {
+    name: "lockwell-prerender-locked-screen",
+    transformIndexHtml: {
+      order: "post",
+      async handler(html) {
+        const { module } = await runnerImport<{ prerenderLockedScreen: () => string }>(
+          path.resolve(import.meta.dirname, "page/prerender.tsx"),
+          { plugins: [react()], define, logLevel: "warn" },
+        );
+        // React puts its resource hints (the logo's preload) first; they belong in the head, where
+        // the logo's fetch starts beside the style sheet's.
+        const rendered = module.prerenderLockedScreen();
+        const hints = rendered.match(/^(?:<link [^>]*>)*/)![0];
+        const markup = rendered.slice(hints.length);
+        if (/\sstyle=|<script/i.test(markup))
+          throw new Error("the locked screen's markup needs inline styles or scripts");
+        const root = '<div id="root"></div>';
+        if (!html.includes(root)) throw new Error("the entry document has no empty root to fill");
+        return html.replace("</head>", `${hints}</head>`).replace(root, `<div id="root">${markup}</div>`);
+      },
+    },
+  };
+}
+
 export default defineConfig(({ mode }) => {
   const favicons = serviceAddress("LOCKWELL_FAVICON_SERVICE", mode);
   const breaches = serviceAddress("LOCKWELL_BREACH_SERVICE", mode);
+  const define = {
+    __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(favicons),
+    __LOCKWELL_BREACH_SERVICE__: JSON.stringify(breaches),
+  };
   return {
     root: "page",
     publicDir: "../resources/public",
-    plugins: [react(), tailwindcss(), contentSecurityPolicy(favicons, breaches)],
-    define: {
-      __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(favicons),
-      __LOCKWELL_BREACH_SERVICE__: JSON.stringify(breaches),
-    },
+    plugins: [
+      react(),
+      tailwindcss(),
+      contentSecurityPolicy(favicons, breaches),
+      prerenderLockedScreen(define),
+    ],
+    define,
     build: {
       outDir: "../build/page-dist",
       emptyOutDir: true,
-      // The host serves these files from memory; one module and one style sheet keep the table small.
+      // The host serves these files from memory: no preload hints, and no polyfill for them.
       modulePreload: false,
       assetsInlineLimit: 0,
       chunkSizeWarningLimit: 2048,
-      // One script module: lazily loaded chunks would only add round trips to the host at start.
-      rolldownOptions: { output: { codeSplitting: false } },
+      // Code splitting stays on: every screen behind the lock is a chunk of its own, fetched right
+      // after the first paint, so the entry module holds only the locked screen and its takeover.
     },
     test: {
       root: ".",

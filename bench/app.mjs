@@ -1,11 +1,13 @@
-// The real app under Xvfb: start-up to first paint, memory of all its processes, binary size,
-// bridge round trips. Prints a markdown table; asserts nothing.
+// The real app under Xvfb beside a bare shell of the same web view: start-up to the painted
+// locked screen, memory of all processes, script sizes, binary size, bridge round trips. Prints a
+// markdown table; asserts nothing.
 import { execFile, execFileSync, spawn } from "node:child_process";
 import { promisify } from "node:util";
 import { readFileSync, readdirSync, statSync, copyFileSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { binary, launchApp, makeDataHome, sleep, startDisplay } from "../tests/e2e/harness.js";
+import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 const run = promisify(execFile);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -43,28 +45,51 @@ function memoryKiB(pids) {
   return { pss, rss };
 }
 
-// Without automation (which holds the first load until a WebDriver session attaches): start the
-// binary and poll its window until the page's black background is on screen, left of the
-// account card that fills the middle.
-async function timeToFirstPaint(display) {
+// Both programs share the window's title, size and web view settings; the probe is a spot of the
+// account card (its left margin, level with the mode switch) that only a painted card colours.
+const CARD = "#1C1C1E";
+const PROBE = "1x1+350+360";
+const bareShell = path.resolve("build/test/bench/bare_shell");
+
+// xdotool fails outright when a window it walks goes away meanwhile (the last run's, or one
+// that GTK makes and drops at start): ask again.
+async function windowOf(env) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const search = ["search", "--sync", "--onlyvisible", "--name", "^lockwell-desktop$"];
+      const { stdout } = await run("xdotool", search, { env });
+      return stdout.trim().split("\n").pop();
+    } catch (error) {
+      if (attempt === 5) throw error;
+    }
+  }
+}
+
+async function cardPainted(id, env) {
+  const pixel = await run("import", ["-window", id, "-crop", PROBE, "-depth", "8", "txt:-"], { env });
+  return pixel.stdout.toUpperCase().includes(CARD);
+}
+
+/**
+ * Starts a program without automation (which holds the first load until a WebDriver session
+ * attaches) on a returning user's data folder, and polls its window until the account card is on
+ * screen. Resolves the time from exec and, when `settle` is given, the PSS and RSS of all its
+ * processes that many ms later.
+ */
+async function lockedScreen(display, program, settle) {
   const data = makeDataHome();
+  writeVaultFile(data.dir, { email: "ana@example.org", password: "correct horse battery", items: [] });
   const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: data.dir };
   const started = performance.now();
-  const app = spawn(binary, [], { env, stdio: "ignore" });
+  const app = spawn(program, [], { env, stdio: "ignore" });
   try {
-    const { stdout } = await run(
-      "xdotool",
-      ["search", "--sync", "--onlyvisible", "--name", "^lockwell-desktop$"],
-      {
-        env,
-      },
-    );
-    const id = stdout.trim().split("\n").pop();
-    for (;;) {
-      const pixel = await run("import", ["-window", id, "-crop", "1x1+20+400", "txt:-"], { env });
-      if (pixel.stdout.includes("#000000")) return performance.now() - started;
-      if (performance.now() - started > 20000) throw new Error("the page never painted");
-    }
+    const id = await windowOf(env);
+    while (!(await cardPainted(id, env)))
+      if (performance.now() - started > 20000) throw new Error(`${program} never painted the card`);
+    const painted = performance.now() - started;
+    if (!settle) return { painted };
+    await sleep(settle);
+    return { painted, memory: memoryKiB(processTree(app.pid)) };
   } finally {
     app.kill();
     await new Promise((resolve) => app.on("exit", resolve));
@@ -72,19 +97,41 @@ async function timeToFirstPaint(display) {
   }
 }
 
+/** Ten starts of each program, taken in turns so that the machine's load falls on both alike. */
+async function startUps(display) {
+  const times = { app: [], bare: [] };
+  for (let attempt = 0; attempt < 10; attempt++) {
+    times.app.push((await lockedScreen(display, binary)).painted);
+    times.bare.push((await lockedScreen(display, bareShell)).painted);
+  }
+  return times;
+}
+
+/** The entry module and every chunk the page build wrote, in bytes before compression. */
+function pageScripts() {
+  const dist = path.resolve("build/test/page/dist");
+  const entry = readFileSync(path.join(dist, "index.html"), "utf8").match(/<script[^>]+src="\/([^"]+)"/)[1];
+  return readdirSync(path.join(dist, "assets"))
+    .filter((name) => name.endsWith(".js"))
+    .map((name) => ({
+      name,
+      entry: `assets/${name}` === entry,
+      size: statSync(path.join(dist, "assets", name)).size,
+    }))
+    .sort((a, b) => b.entry - a.entry || b.size - a.size);
+}
+
 const screen = await startDisplay();
 const rows = [];
 try {
-  const paints = [];
-  for (let attempt = 0; attempt < 10; attempt++) paints.push(await timeToFirstPaint(screen.display));
+  const times = await startUps(screen.display);
+  const appMemory = (await lockedScreen(screen.display, binary, 3000)).memory;
+  const bareMemory = (await lockedScreen(screen.display, bareShell, 3000)).memory;
 
-  let memory;
   {
     const data = makeDataHome();
     const app = await launchApp({ display: screen.display, dataHome: data.dir });
     {
-      await sleep(3000);
-      memory = memoryKiB(processTree(app.app.pid));
       const roundTrips = await app.driver.executeAsyncScript(`
         const done = arguments[arguments.length - 1];
         (async () => {
@@ -111,14 +158,37 @@ try {
     await app.quit();
     data.remove();
   }
-  rows.unshift(["exec → first paint, median of 10", `${median(paints).toFixed(0)} ms`, "≤ 580 ms"]);
-  rows.unshift(["exec → first paint, fastest of 10", `${Math.min(...paints).toFixed(0)} ms`, "—"]);
-  rows.push([
-    "PSS, host + WebKit processes, 3 s after load",
-    `${(memory.pss / 1024).toFixed(1)} MB`,
-    "≤ 150 MB",
-  ]);
-  rows.push(["RSS, host + WebKit processes, 3 s after load", `${(memory.rss / 1024).toFixed(1)} MB`, "—"]);
+  const appPaint = median(times.app);
+  const barePaint = median(times.bare);
+  rows.unshift(
+    ["exec → locked screen painted, median of 10, this app", `${appPaint.toFixed(0)} ms`, "≤ 1000 ms"],
+    ["exec → trivial page painted, median of 10, bare shell", `${barePaint.toFixed(0)} ms`, "—"],
+    ["ratio app / bare shell", (appPaint / barePaint).toFixed(2), "≤ 1.15"],
+    [
+      "exec → locked screen painted, fastest of 10, app / bare",
+      `${Math.min(...times.app).toFixed(0)} / ${Math.min(...times.bare).toFixed(0)} ms`,
+      "—",
+    ],
+  );
+  const mb = (kib) => `${(kib / 1024).toFixed(1)} MB`;
+  rows.push(
+    [
+      "PSS, all processes, locked screen + 3 s, app / bare shell",
+      `${mb(appMemory.pss)} / ${mb(bareMemory.pss)}`,
+      "app ≤ bare + 25 MB",
+    ],
+    [
+      "RSS, all processes, locked screen + 3 s, app / bare shell",
+      `${mb(appMemory.rss)} / ${mb(bareMemory.rss)}`,
+      "—",
+    ],
+  );
+  for (const { name, entry, size } of pageScripts())
+    rows.push([
+      entry ? `entry module ${name}` : `chunk ${name}`,
+      `${(size / 1024).toFixed(1)} KB`,
+      entry ? "≤ 200 KB" : "—",
+    ]);
 
   const stripped = path.join(mkdtempSync(path.join(tmpdir(), "lockwell-bench-")), "lockwell-desktop");
   const release = path.resolve("build/release/src/lockwell-desktop");

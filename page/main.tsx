@@ -1,10 +1,9 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { AppRoot } from "./frame/AppRoot";
+import { hydrateRoot } from "react-dom/client";
+import { appElement } from "./appElement";
+import { prefetchScreens } from "./components/lazyScreen";
 import "./index.css";
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <AppRoot />
-  </StrictMode>,
-);
+// The entry document already shows the locked screen; the page takes over its nodes.
+hydrateRoot(document.getElementById("root")!, appElement);
+// Once the next frame is out, the screens behind the lock arrive while the user types.
+requestAnimationFrame(() => setTimeout(() => void prefetchScreens()));

@@ -1,6 +1,7 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup } from "@testing-library/react";
-import { afterEach } from "vitest";
+import { afterEach, beforeAll } from "vitest";
+import { prefetchScreens } from "./components/lazyScreen";
 
 // jsdom lays nothing out, so it has no ResizeObserver; an observer that never reports stands in.
 globalThis.ResizeObserver ??= class {
@@ -13,3 +14,7 @@ globalThis.ResizeObserver ??= class {
 afterEach(() => {
   cleanup();
 });
+
+// The page fetches every screen's chunk while the locked screen shows, long before any screen
+// opens; so do the tests, once the test file has declared the screens it renders.
+beforeAll(() => prefetchScreens());

@@ -1,6 +1,6 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
 import { AnimatePresence, motion } from "motion/react";
-import { useId } from "react";
+import { useId, useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
 
 export interface AlertButton {
@@ -36,6 +36,10 @@ const BUTTON_STYLES = new Map([
 ]);
 const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
 
+const noSubscription = () => () => {};
+const clientSnapshot = () => true;
+const serverSnapshot = () => false;
+
 const HIDDEN = { opacity: 0, scale: 0.95, y: 10 };
 const SHOWN = { opacity: 1, scale: 1, y: 0 };
 
@@ -51,6 +55,10 @@ export function AlertDialog({
   buttons = [],
   onClose,
 }: AlertDialogProps) {
+  // The build renders the locked screen into static markup, where a portal can't go; a portal adds
+  // no nodes where it stands, so leaving it out there and while the page takes over that markup
+  // keeps both alike.
+  const mounted = useSyncExternalStore(noSubscription, clientSnapshot, serverSnapshot);
   const titleId = useId();
   const messageId = useId();
   const { Icon, colour, disc } = LOOKS.get(type) ?? INFO_LOOK;
@@ -62,6 +70,7 @@ export function AlertDialog({
     onClose();
   }
 
+  if (!mounted) return null;
   // Portalled to the body so the overlay also covers the title bar, whatever the caller's layout.
   return createPortal(
     <AnimatePresence>

@@ -77,7 +77,8 @@ describe("routes", () => {
     ["/sync", "Device Sync"],
   ])("%s shows %s", async (path, name) => {
     await startUnlocked(path);
-    expect(within(content()).getByRole("region", { name })).toBeInTheDocument();
+    // Each screen comes from its own chunk, which the page fetches long before an unlock.
+    expect(await within(content()).findByRole("region", { name })).toBeInTheDocument();
     expect(window.location.pathname).toBe(path);
   });
 

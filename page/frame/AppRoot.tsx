@@ -1,11 +1,13 @@
-import { useCallback, useEffect, useState } from "react";
-import { BrowserRouter } from "react-router";
+import { Suspense, useCallback, useEffect, useState } from "react";
+import { lazyScreen } from "../components/lazyScreen";
 import { vaultStore } from "../core/vaultStore";
 import { answerCloseRequests } from "../core/windowControls";
 import { AccountScreen } from "./account/AccountScreen";
-import { AppLayout } from "./AppLayout";
 import { TitleBar } from "./TitleBar";
 import { useAutoLock } from "./useAutoLock";
+
+// The unlocked layout, with the router and every screen, is fetched while the user types the password.
+const AppLayout = lazyScreen(() => import("./AppLayout").then((m) => m.AppLayout));
 
 /**
  * The page's root. It starts locked on every start; locking keeps the path, so unlocking again
@@ -20,17 +22,18 @@ export function AppRoot() {
   useAutoLock(unlocked, lock);
   useEffect(answerCloseRequests, []);
 
-  return (
-    <BrowserRouter>
-      {unlocked ? (
-        <AppLayout />
-      ) : (
-        <div className="flex h-screen flex-col bg-background pt-8">
-          <TitleBar />
-          {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
-          <AccountScreen onUnlock={() => setUnlocked(true)} />
-        </div>
-      )}
-    </BrowserRouter>
+  // The router lives in the unlocked layout only: the locked one needs no location, which lets
+  // the build render it outside a browser into the entry document. The path stays in the
+  // history meanwhile, so unlocking again finds it.
+  return unlocked ? (
+    <Suspense fallback={<TitleBar />}>
+      <AppLayout />
+    </Suspense>
+  ) : (
+    <div className="flex h-screen flex-col bg-background pt-8">
+      <TitleBar />
+      {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
+      <AccountScreen onUnlock={() => setUnlocked(true)} />
+    </div>
   );
 }

@@ -1,3 +1,4 @@
+import { Suspense } from "react";
 import { Navigate, Route, Routes } from "react-router";
 import { cardRoutes } from "../screens/cards/routes";
 import { generatorRoutes } from "../screens/generator/routes";
@@ -16,15 +17,21 @@ const SCREENS = [
   ...syncRoutes,
 ];
 
-/** The screen of the current path; an unknown path leaves the content area empty. */
+/**
+ * The screen of the current path; an unknown path leaves the content area empty. Screens come
+ * from chunks fetched at start; one still on its way (only ever on an instant unlock) leaves the
+ * content area empty for that moment.
+ */
 export function AppRoutes() {
   return (
-    <Routes>
-      <Route path="/" element={<Navigate to="/vault" replace />} />
-      {SCREENS.map(({ path, element }) => (
-        <Route key={path} path={path} element={element} />
-      ))}
-      <Route path="*" element={null} />
-    </Routes>
+    <Suspense fallback={null}>
+      <Routes>
+        <Route path="/" element={<Navigate to="/vault" replace />} />
+        {SCREENS.map(({ path, element }) => (
+          <Route key={path} path={path} element={element} />
+        ))}
+        <Route path="*" element={null} />
+      </Routes>
+    </Suspense>
   );
 }

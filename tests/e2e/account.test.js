@@ -5,7 +5,16 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
-import { dragWindow, launchApp, sleep, suiteSetting, waitFor, windowPosition, x11 } from "./harness.js";
+import {
+  closeThroughTitleBar,
+  dragWindow,
+  launchApp,
+  sleep,
+  suiteSetting,
+  waitFor,
+  windowPosition,
+  x11,
+} from "./harness.js";
 import { page } from "./pageView.js";
 
 const PASSWORD = "correct horse battery";
@@ -23,15 +32,6 @@ describe("account screen and frame", () => {
     const view = page(setting.app);
     await waitFor(view.mode, { what: "the account screen" });
     return view;
-  }
-
-  async function closeThroughTitleBar() {
-    const close = await setting.app.driver.findElement(By.css("button[aria-label=Close]"));
-    // The window goes away before WebDriver can answer the click.
-    close.click().catch(() => {});
-    assert.equal(await setting.app.exited, 0);
-    await setting.app.quit();
-    setting.app = null;
   }
 
   it("creates a vault, and after closing and starting again offers Unlock with the e-mail filled in", async () => {
@@ -54,7 +54,7 @@ describe("account screen and frame", () => {
     ]);
     assert.equal(stored.user_email, EMAIL);
     assert.ok(!storeFile(setting.data.dir).includes(PASSWORD));
-    await closeThroughTitleBar();
+    assert.equal(await closeThroughTitleBar(setting), 0);
 
     view = await start();
     assert.equal(await view.mode(), "Unlock Vault");
@@ -77,58 +77,50 @@ describe("account screen and frame", () => {
     assert.equal(await view.path(), "/vault");
   });
 
-  // Skipped until a WebDriver call in it that sometimes never returns (then the suite's page stops
-  // answering) is found and given a time limit; the window operations are covered by host.test.js.
-  it(
-    "maximizes, restores and minimizes from the title bar, and moves the window on a real drag",
-    {
-      skip: "a WebDriver call in it sometimes never returns",
-    },
-    async () => {
-      const id = await setting.app.windowId();
-      // The page lays itself out anew a moment after the window has changed; a click before that
-      // lands where the button was. Until the two agree the state counts as neither.
-      const maximized = async () => {
-        const { ok } = await setting.app.invoke("plugin:window|is_maximized");
-        const filling = await setting.app.driver.executeScript("return innerWidth === screen.width");
-        return ok === filling ? ok : undefined;
-      };
-      const titleButton = (label) => setting.app.driver.findElement(By.css(`button[aria-label=${label}]`));
+  it("maximizes, restores and minimizes from the title bar, and moves the window on a real drag", async () => {
+    const id = await setting.app.windowId();
+    // The page lays itself out anew a moment after the window has changed; a click before that
+    // lands where the button was. Until the two agree the state counts as neither.
+    const maximized = async () => {
+      const { ok } = await setting.app.invoke("plugin:window|is_maximized");
+      const filling = await setting.app.driver.executeScript("return innerWidth === screen.width");
+      return ok === filling ? ok : undefined;
+    };
+    const titleButton = (label) => setting.app.pointerClick(`button[aria-label=${label}]`);
 
-      await (await titleButton("Maximize")).click();
-      await waitFor(async () => (await maximized()) === true, { what: "maximized" });
-      await (await titleButton("Maximize")).click();
-      await waitFor(async () => (await maximized()) === false, { what: "restored" });
-      // A double-click on the bar's empty part toggles as well.
-      await setting.app.xdotool("mousemove", "--window", id, "500", "16");
-      await setting.app.xdotool("click", "--repeat", "2", "--delay", "60", "1");
-      await waitFor(async () => (await maximized()) === true, { what: "maximized by a double-click" });
-      await (await titleButton("Maximize")).click();
-      await waitFor(async () => (await maximized()) === false, { what: "restored again" });
+    await titleButton("Maximize");
+    await waitFor(async () => (await maximized()) === true, { what: "maximized" });
+    await titleButton("Maximize");
+    await waitFor(async () => (await maximized()) === false, { what: "restored" });
+    // A double-click on the bar's empty part toggles as well.
+    await setting.app.xdotool("mousemove", "--window", id, "500", "16");
+    await setting.app.xdotool("click", "--repeat", "2", "--delay", "60", "1");
+    await waitFor(async () => (await maximized()) === true, { what: "maximized by a double-click" });
+    await titleButton("Maximize");
+    await waitFor(async () => (await maximized()) === false, { what: "restored again" });
 
-      // Far enough in time and place from the double-click that the press counts as a new one.
-      await sleep(1000);
-      const start = await windowPosition(setting.app);
-      await dragWindow(setting.app, 300, 16, 120, 80);
-      const moved = await waitFor(
-        async () => {
-          const now = await windowPosition(setting.app);
-          return now.x !== start.x || now.y !== start.y ? now : null;
-        },
-        { what: "the window to move" },
-      );
-      assert.ok(
-        Math.abs(moved.x - start.x - 120) <= 20 && Math.abs(moved.y - start.y - 80) <= 20,
-        JSON.stringify({ start, moved }),
-      );
+    // Far enough in time and place from the double-click that the press counts as a new one.
+    await sleep(1000);
+    const start = await windowPosition(setting.app);
+    await dragWindow(setting.app, 300, 16, 120, 80);
+    const moved = await waitFor(
+      async () => {
+        const now = await windowPosition(setting.app);
+        return now.x !== start.x || now.y !== start.y ? now : null;
+      },
+      { what: "the window to move" },
+    );
+    assert.ok(
+      Math.abs(moved.x - start.x - 120) <= 20 && Math.abs(moved.y - start.y - 80) <= 20,
+      JSON.stringify({ start, moved }),
+    );
 
-      await (await titleButton("Minimize")).click();
-      const state = () => x11(setting.screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
-      await waitFor(async () => (await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "minimized" });
-      await setting.app.activate(id);
-      await waitFor(async () => !(await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "shown again" });
-    },
-  );
+    await titleButton("Minimize");
+    const state = () => x11(setting.screen.display, "xprop", ["-id", id, "_NET_WM_STATE"]);
+    await waitFor(async () => (await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "minimized" });
+    await setting.app.activate(id);
+    await waitFor(async () => !(await state()).includes("_NET_WM_STATE_HIDDEN"), { what: "shown again" });
+  });
 
   it('locks after a minute without input with "autoLockTime" at "1", and unlocks back to the same path', async () => {
     const view = page(setting.app);
@@ -153,7 +145,7 @@ describe("account screen and frame", () => {
     await view.press("Unlock");
     await waitFor(async () => (await view.screen()) === "Digital Wallet", { what: "the wallet again" });
     assert.equal(await view.path(), "/wallet");
-    await closeThroughTitleBar();
+    assert.equal(await closeThroughTitleBar(setting), 0);
   });
 
   it('"Forgot Master Password?" then "Wipe Data" leaves Create mode and an empty store file', async () => {

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { launchApp, makeDataHome, sleep, suiteSetting, waitFor } from "./harness.js";
-import { page } from "./pageView.js";
+import { onScreen, page } from "./pageView.js";
 import { readVaultFile, writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
@@ -26,20 +26,10 @@ const CARD = {
 };
 
 const CLOSE_WAYS = [
-  [
-    "the title bar's Close button",
-    // The window may be gone before WebDriver can answer the click.
-    (app) =>
-      app.driver
-        .findElement(By.css("button[aria-label=Close]"))
-        .then((close) => close.click().catch(() => {})),
-  ],
+  ["the title bar's Close button", (app) => app.pointerClick("button[aria-label=Close]")],
   ["Alt+F4", (app) => app.xdotool("key", "alt+F4")],
   ["SIGTERM, as the end of the session sends it", (app) => app.app.kill("SIGTERM")],
 ];
-
-const onScreen = (view, name) =>
-  waitFor(async () => (await view.screen()) === name, { what: `the screen ${name}` });
 
 describe("closing the window", () => {
   const setting = suiteSetting();
@@ -54,7 +44,7 @@ describe("closing the window", () => {
   }
 
   // Changes made just before the close: what the store holds at the start, the change, and how
-  // to see it afterwards. The password editor's add and edit join here once that screen exists.
+  // to see it afterwards.
   const CHANGES = [
     [
       "a vault created a moment before",
@@ -72,6 +62,29 @@ describe("closing the window", () => {
         await view.type("Master Password", PASSWORD);
         await view.press("Unlock");
         await onScreen(view, "Vault");
+      },
+    ],
+    [
+      "a login saved from the password editor",
+      (dataHome) => writeVaultFile(dataHome, { email: EMAIL, password: PASSWORD, items: [] }),
+      async (view) => {
+        await view.type("Master Password", PASSWORD);
+        await view.press("Unlock");
+        await onScreen(view, "Vault");
+        await view.press("Add Password");
+        await onScreen(view, "Add Password");
+        await view.type("e.g. Netflix", "Harbor Mail");
+        await view.type("name@example.com", EMAIL);
+        await view.type("Required", "tide-and-anchor-42");
+        await view.press("Save");
+        await onScreen(view, "Vault");
+      },
+      async (dataHome) => {
+        const [login] = readVaultFile(dataHome, PASSWORD);
+        assert.deepEqual(
+          [login.name, login.email, login.password],
+          ["Harbor Mail", EMAIL, "tide-and-anchor-42"],
+        );
       },
     ],
     [
@@ -103,10 +116,7 @@ describe("closing the window", () => {
 
   for (const [change, prepare, make, check] of CHANGES) {
     for (const [name, close] of CLOSE_WAYS) {
-      // A WebDriver click on a title-bar button sometimes never returns in the merged suites; the
-      // page's own close path is covered by windowControls.test.ts until that is found.
-      const skip = name === "the title bar's Close button" && "a WebDriver click on the title bar can hang";
-      it(`keeps ${change} when closed at once with ${name}`, { skip }, async () => {
+      it(`keeps ${change} when closed at once with ${name}`, async () => {
         const data = makeDataHome();
         try {
           prepare(data.dir);

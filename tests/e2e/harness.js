@@ -252,6 +252,18 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     xdotool(...xargs) {
       return run("xdotool", xargs, { env });
     },
+    // A click with the real pointer in the middle of the element the selector finds. WebDriver's
+    // own click waits until the page has taken in the events it made up, and when the click
+    // resizes or closes the window that answer sometimes never comes.
+    async pointerClick(selector) {
+      const { x, y } = await driver.executeScript(
+        `const box = document.querySelector(arguments[0]).getBoundingClientRect();
+         return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };`,
+        selector,
+      );
+      await run("xdotool", ["mousemove", "--window", await this.windowId(), String(x), String(y)], { env });
+      await run("xdotool", ["click", "1"], { env });
+    },
     // Keys go to the active window. Asked without --sync, which waits for ever when the window
     // manager does not comply, and then checked.
     async activate(id) {
@@ -268,6 +280,15 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       return exited;
     },
   };
+}
+
+/** Closes the window with its own Close button, as a user does; resolves the app's exit status. */
+export async function closeThroughTitleBar(setting) {
+  await setting.app.pointerClick("button[aria-label=Close]");
+  const status = await setting.app.exited;
+  await setting.app.quit();
+  setting.app = null;
+  return status;
 }
 
 /** A POST to the app's sync service on loopback, as the phone sends it; resolves {status, text}. */

@@ -56,7 +56,7 @@ describe("native host", () => {
       );
       assert.equal(got.status, 200, requested);
       assert.equal(got.type, type, requested);
-      if (type === "text/html") assert.match(got.text, /<div id="root"><\/div>/, requested);
+      if (type === "text/html") assert.match(got.text, /<div id="root">/, requested);
     }
     await setting.app.driver.get("lockwell://localhost/vault");
     assert.equal(await setting.app.driver.executeScript("return location.pathname"), "/vault");

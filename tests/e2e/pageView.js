@@ -22,7 +22,11 @@ export function page(app) {
       await input.clear();
       await input.sendKeys(text);
     },
-    mode: async () => (await find("[role=tab][aria-selected=true]"))?.getText(),
+    // None while the account screen still reads the store at its start (it shows Unlock meanwhile).
+    mode: async () =>
+      (await find("section[aria-busy=true]"))
+        ? null
+        : (await find("[role=tab][aria-selected=true]"))?.getText(),
     unlocked: async () => (await find("nav")) !== null,
     path: () => driver.executeScript("return location.pathname"),
     screen: async () => (await find("main section[aria-label]"))?.getAttribute("aria-label"),

@@ -153,6 +153,16 @@ describe("device sync screen", () => {
     assert.deepEqual(reply, MERGED);
   });
 
+  it("lists the phone's login and its edit of the desktop's in the vault", async () => {
+    await open("Vault", "Vault");
+    const names = () =>
+      driver().executeScript(
+        `return [...document.querySelectorAll("ul[aria-label=Passwords] li")].map((row) => row.querySelector("span.truncate").textContent)`,
+      );
+    await waitFor(async () => (await names()).length === 2, { what: "two logins in the vault" });
+    assert.deepEqual((await names()).sort(), ["Desk Mail (edited on phone)", "Phone Bank"]);
+  });
+
   it("hides the card the phone deleted from the wallet", async () => {
     await open("Digital Wallet", "Digital Wallet");
     assert.match(await (await view.find("main section")).getText(), /No cards yet\./);

@@ -7,7 +7,7 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { By } from "selenium-webdriver";
 import { sha1Hex, startFakeServices } from "./fakeServices.js";
-import { launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
+import { closeThroughTitleBar, launchApp, suiteSetting, waitFor, x11 } from "./harness.js";
 import { writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
@@ -81,15 +81,6 @@ describe("security tools", () => {
     return view;
   }
 
-  /** Closes the window as a user does, so the web view keeps what it stored. */
-  async function closeWindow() {
-    const close = await setting.app.driver.findElement(By.css("button[aria-label=Close]"));
-    close.click().catch(() => {});
-    assert.equal(await setting.app.exited, 0);
-    await setting.app.quit();
-    setting.app = null;
-  }
-
   async function scan(view) {
     await view.open("Breach Radar");
     await view.showing("Breach Radar");
@@ -154,7 +145,8 @@ describe("security tools", () => {
       await setting.app.driver.executeScript(`return localStorage.getItem("autoLockTime")`),
       "never",
     );
-    await closeWindow();
+    // As a user does, so that the web view keeps what it stored.
+    assert.equal(await closeThroughTitleBar(setting), 0);
 
     view = await startUnlocked();
     await view.open("Settings");

@@ -47,7 +47,8 @@ afterEach(async () => {
 async function show() {
   const onUnlock = vi.fn();
   render(<AccountScreen onUnlock={onUnlock} />);
-  await screen.findByRole("tab", { name: "Unlock Vault" });
+  const account = screen.getByRole("region", { name: "Account" });
+  await waitFor(() => expect(account).not.toHaveAttribute("aria-busy"));
   return onUnlock;
 }
 
@@ -108,14 +109,16 @@ describe("starting", () => {
     expect(!!screen.queryByText(warning)).toBe(warned);
   });
 
-  it("shows the spinner in place of the screen until the store has answered", async () => {
+  it("shows Unlock mode, marked busy, until the store has answered", async () => {
     const release = host.hold("plugin:store|get");
     render(<AccountScreen onUnlock={vi.fn()} />);
-    expect(screen.getByRole("status", { name: "Working" })).toBeInTheDocument();
-    expect(screen.queryByRole("tab")).toBeNull();
-    release();
-    await screen.findByRole("tab", { name: "Create Vault" });
+    const account = screen.getByRole("region", { name: "Account" });
+    expect(account).toHaveAttribute("aria-busy", "true");
+    expect(screen.getByRole("tab", { name: "Unlock Vault" })).toHaveAttribute("aria-selected", "true");
     expect(screen.queryByRole("status")).toBeNull();
+    release();
+    await waitFor(() => expect(account).not.toHaveAttribute("aria-busy"));
+    expect(screen.getByRole("tab", { name: "Create Vault" })).toHaveAttribute("aria-selected", "true");
   });
 });
 

@@ -37,8 +37,11 @@ function Spinner() {
 
 /** Creates or unlocks the vault; shown whenever the vault is locked. */
 export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
-  const [mode, setMode] = useState<AccountMode>("create");
-  const [busy, setBusy] = useState(true);
+  // The screen opens in Unlock mode, as the entry document paints it, while the store is read: a
+  // returning user sees no change but the e-mail, and only a first start turns to Create mode.
+  const [mode, setMode] = useState<AccountMode>("unlock");
+  const [starting, setStarting] = useState(true);
+  const [busy, setBusy] = useState(false);
   const [form, setForm] = useState<Form>(EMPTY_FORM);
   const [errors, setErrors] = useState<AccountErrors>({});
   const [unreadableFile, setUnreadableFile] = useState(false);
@@ -48,12 +51,10 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
     let shown = true;
     void Promise.all([getSecureItem("user_email"), storeFileUnreadable()]).then(([email, unreadable]) => {
       if (!shown) return;
-      if (email !== null) {
-        setMode("unlock");
-        setForm((current) => ({ ...current, email }));
-      }
+      if (email === null) setMode("create");
+      else setForm((current) => ({ ...current, email }));
       setUnreadableFile(unreadable);
-      setBusy(false);
+      setStarting(false);
     });
     return () => {
       shown = false;
@@ -123,7 +124,11 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
       {busy ? (
         <Spinner />
       ) : (
-        <div className="thin-scrollbar flex-1 overflow-y-auto bg-background">
+        <section
+          aria-label="Account"
+          aria-busy={starting || undefined}
+          className="thin-scrollbar flex-1 overflow-y-auto bg-background"
+        >
           <div className="flex min-h-full items-center justify-center p-6">
             <div className="w-full max-w-md">
               <AccountHeader />
@@ -145,7 +150,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
               </div>
             </div>
           </div>
-        </div>
+        </section>
       )}
       <AlertDialog {...dialog} />
     </>

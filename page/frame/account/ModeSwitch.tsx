@@ -1,4 +1,3 @@
-import { motion } from "motion/react";
 import type { AccountMode } from "../../core/accountForm";
 
 const MODES: [AccountMode, string][] = [
@@ -10,12 +9,13 @@ const MODES: [AccountMode, string][] = [
 export function ModeSwitch({ mode, onChange }: { mode: AccountMode; onChange: (mode: AccountMode) => void }) {
   return (
     <div role="tablist" className="relative mb-6 flex rounded-xl bg-inputBg p-1">
-      <motion.div
+      {/* A class, not a style: the entry document paints this switch before any script runs, and
+          its policy refuses inline styles. */}
+      <div
         aria-hidden="true"
-        className="absolute inset-y-1 left-1 w-[calc(50%-0.25rem)] rounded-lg bg-card shadow-sm"
-        initial={false}
-        animate={{ x: mode === "create" ? "100%" : "0%" }}
-        transition={{ type: "spring", stiffness: 500, damping: 40 }}
+        className={`absolute inset-y-1 left-1 w-[calc(50%-0.25rem)] rounded-lg bg-card shadow-sm transition-transform duration-300 ease-out ${
+          mode === "create" ? "translate-x-full" : ""
+        }`}
       />
       {MODES.map(([value, label]) => (
         <button

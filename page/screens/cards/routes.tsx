@@ -1,8 +1,10 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { AddCardScreen } from "./AddCardScreen";
-import { CardDetailScreen } from "./CardDetailScreen";
-import { EditCardScreen } from "./EditCardScreen";
-import { WalletScreen } from "./WalletScreen";
+
+const AddCardScreen = lazyScreen(() => import("./AddCardScreen").then((m) => m.AddCardScreen));
+const CardDetailScreen = lazyScreen(() => import("./CardDetailScreen").then((m) => m.CardDetailScreen));
+const EditCardScreen = lazyScreen(() => import("./EditCardScreen").then((m) => m.EditCardScreen));
+const WalletScreen = lazyScreen(() => import("./WalletScreen").then((m) => m.WalletScreen));
 
 export const cardRoutes: ScreenRoute[] = [
   { path: "/wallet", element: <WalletScreen /> },

@@ -1,4 +1,6 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { GeneratorScreen } from "./GeneratorScreen";
+
+const GeneratorScreen = lazyScreen(() => import("./GeneratorScreen").then((m) => m.GeneratorScreen));
 
 export const generatorRoutes: ScreenRoute[] = [{ path: "/generator", element: <GeneratorScreen /> }];

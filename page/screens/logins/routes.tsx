@@ -1,8 +1,12 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { AddPasswordScreen } from "./AddPasswordScreen";
-import { EditPasswordScreen } from "./EditPasswordScreen";
-import { PasswordDetailScreen } from "./PasswordDetailScreen";
-import { VaultScreen } from "./VaultScreen";
+
+const AddPasswordScreen = lazyScreen(() => import("./AddPasswordScreen").then((m) => m.AddPasswordScreen));
+const EditPasswordScreen = lazyScreen(() => import("./EditPasswordScreen").then((m) => m.EditPasswordScreen));
+const PasswordDetailScreen = lazyScreen(() =>
+  import("./PasswordDetailScreen").then((m) => m.PasswordDetailScreen),
+);
+const VaultScreen = lazyScreen(() => import("./VaultScreen").then((m) => m.VaultScreen));
 
 export const loginRoutes: ScreenRoute[] = [
   { path: "/vault", element: <VaultScreen /> },

@@ -1,4 +1,6 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { RadarScreen } from "./RadarScreen";
+
+const RadarScreen = lazyScreen(() => import("./RadarScreen").then((m) => m.RadarScreen));
 
 export const radarRoutes: ScreenRoute[] = [{ path: "/radar", element: <RadarScreen /> }];

@@ -1,7 +1,9 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { AboutScreen } from "./AboutScreen";
-import { SecurityTipsScreen } from "./SecurityTipsScreen";
-import { SettingsScreen } from "./SettingsScreen";
+
+const AboutScreen = lazyScreen(() => import("./AboutScreen").then((m) => m.AboutScreen));
+const SecurityTipsScreen = lazyScreen(() => import("./SecurityTipsScreen").then((m) => m.SecurityTipsScreen));
+const SettingsScreen = lazyScreen(() => import("./SettingsScreen").then((m) => m.SettingsScreen));
 
 export const settingsRoutes: ScreenRoute[] = [
   { path: "/settings", element: <SettingsScreen /> },

@@ -1,4 +1,6 @@
+import { lazyScreen } from "../../components/lazyScreen";
 import type { ScreenRoute } from "../screenRoute";
-import { SyncScreen } from "./SyncScreen";
+
+const SyncScreen = lazyScreen(() => import("./SyncScreen").then((m) => m.SyncScreen));
 
 export const syncRoutes: ScreenRoute[] = [{ path: "/sync", element: <SyncScreen /> }];
