@@ -17,7 +17,7 @@ function openssl(args, input, key) {
     input,
     env: { ...process.env, LOCKWELL_VAULT_KEY: key },
     stdio: ["pipe", "pipe", "ignore"],
-    // A vault of thousands of logins is megabytes of cipher text.
+    // The benchmarks' vaults of thousands of logins seal to far more than the default 1 MiB.
     maxBuffer: 256 * 1024 * 1024,
   })
     .toString("utf8")

@@ -48,4 +48,23 @@ describe("searchLogins", () => {
     ];
     expect(searchLogins(vault, "").map((item) => item.id)).toEqual(["b", "a"]);
   });
+
+  it("gives what a fresh search gives while the text grows, shrinks and changes", () => {
+    const typed = ["", "a", "an", "ana", "ana@w", "ana@", "m", "my", "my b", "k", "", "wor", "o"];
+    for (const search of typed) {
+      const fresh = searchLogins([...VAULT], search).map((item) => item.id);
+      expect(
+        searchLogins(VAULT, search).map((item) => item.id),
+        search,
+      ).toEqual(fresh);
+    }
+  });
+
+  it("reads a new item list afresh", () => {
+    const before = [login("a", { name: "alpha" }), login("b", { name: "beta" })];
+    expect(searchLogins(before, "a").map((item) => item.id)).toEqual(["a", "b"]);
+    const after = [login("c", { name: "gamma" }), ...before];
+    expect(searchLogins(after, "al").map((item) => item.id)).toEqual(["a"]);
+    expect(searchLogins(after, "a").map((item) => item.id)).toEqual(["c", "a", "b"]);
+  });
 });

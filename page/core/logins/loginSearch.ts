@@ -2,7 +2,7 @@ import type { VaultItem } from "../vaultItem";
 import { fieldText } from "../cards/fieldText";
 
 // Items are never changed in place, so each one's folded texts can be kept for as long as it lives;
-// a keystroke over a large vault then only compares.
+// after a vault change only the changed items are folded again.
 const folded = new WeakMap<VaultItem, { name: string; email: string }>();
 
 function foldedTexts(item: VaultItem) {
@@ -14,16 +14,52 @@ function foldedTexts(item: VaultItem) {
   return texts;
 }
 
+/** The listable logins of one item list, with their folded texts side by side. */
+interface SearchIndex {
+  logins: VaultItem[];
+  names: string[];
+  emails: string[];
+  /** The last search on this list: a longer text that holds it can only keep fewer of these. */
+  last: { needle: string; kept: number[] } | null;
+}
+
+// Item lists are replaced, never changed in place, so an index holds for as long as its list lives.
+// A keystroke over a large vault then runs over plain arrays, and narrows while the user types on.
+const indexes = new WeakMap<readonly VaultItem[], SearchIndex>();
+
+function searchIndex(items: readonly VaultItem[]): SearchIndex {
+  let index = indexes.get(items);
+  if (!index) {
+    index = { logins: [], names: [], emails: [], last: null };
+    for (const item of items) {
+      if (item.isDeleted === true || item.type !== "password") continue;
+      const { name, email } = foldedTexts(item);
+      index.logins.push(item);
+      index.names.push(name);
+      index.emails.push(email);
+    }
+    indexes.set(items, index);
+  }
+  return index;
+}
+
 /**
  * The logins the vault list shows, in vault order: live password items whose name, or e-mail,
  * holds the search text. Case is folded with the Unicode default mapping (toLowerCase), which
  * does not depend on the user's locale; the text is used as typed, blanks included.
  */
 export function searchLogins(items: readonly VaultItem[], search: string): VaultItem[] {
+  const index = searchIndex(items);
+  const { logins, names, emails, last } = index;
   const needle = search.toLowerCase();
-  return items.filter((item) => {
-    if (item.isDeleted === true || item.type !== "password") return false;
-    const { name, email } = foldedTexts(item);
-    return name.includes(needle) || (email !== "" && email.includes(needle));
-  });
+  const matches = (at: number) =>
+    names[at]!.includes(needle) || (emails[at] !== "" && emails[at]!.includes(needle));
+  let kept: number[];
+  if (last !== null && needle.includes(last.needle)) kept = last.kept.filter(matches);
+  else {
+    kept = [];
+    for (let at = 0; at < logins.length; at++) if (matches(at)) kept.push(at);
+  }
+  index.last = { needle, kept };
+  return kept.map((at) => logins[at]!);
 }

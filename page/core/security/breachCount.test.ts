@@ -47,6 +47,9 @@ describe("breachCount", () => {
     { reply: `${SUFFIX}:12:34\r\n`, count: 12 },
     { reply: `${SUFFIX}:12abc\r\n`, count: 12 },
     { reply: `${SUFFIX}:7\r\n${SUFFIX}:8\r\n`, count: 7 },
+    // The suffix counts only at the start of a line.
+    { reply: `A${SUFFIX}:5\r\n${OTHER}:${SUFFIX}:6\r\n\t${SUFFIX}:9\r\n`, count: 9 },
+    { reply: `# a comment line first\r\n${OTHER}\r\n`, count: 0 },
   ])("reads $count from a range reply", async ({ reply, count }) => {
     answer(reply);
     expect(await breachCount(PASSWORD)).toBe(count);

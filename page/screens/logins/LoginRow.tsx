@@ -1,5 +1,5 @@
 import { ChevronRight } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { memo } from "react";
 import { useNavigate } from "react-router";
 import { SiteIcon } from "../../components/SiteIcon";
@@ -18,7 +18,7 @@ export const LoginRow = memo(function LoginRow({ item, index }: { item: VaultIte
   const name = fieldText(item.name);
   const email = fieldText(item.email);
   return (
-    <motion.li
+    <m.li
       className="absolute inset-x-0 h-20"
       style={{ top: index * ROW_SLOT }}
       initial={{ opacity: 0, y: 20 }}
@@ -43,6 +43,6 @@ export const LoginRow = memo(function LoginRow({ item, index }: { item: VaultIte
           aria-hidden="true"
         />
       </button>
-    </motion.li>
+    </m.li>
   );
 });

@@ -71,7 +71,11 @@ export function RadarScreen() {
             aria-valuemax={100}
             className="mt-6 h-1.5 w-full max-w-xs overflow-hidden rounded-full bg-inputBg"
           >
-            <div className="h-full bg-primary transition-[width]" style={{ width: `${progress}%` }} />
+            {/* Scaled rather than sized: a new width would lay the page out again on every step. */}
+            <div
+              className="h-full origin-left bg-primary"
+              style={{ transform: `scaleX(${progress / 100})` }}
+            />
           </div>
         )}
       </div>
