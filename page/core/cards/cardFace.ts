@@ -1,4 +1,4 @@
-import { fieldText } from "./fieldText";
+import { fieldText } from "../fieldText";
 
 /** The four texts a card face shows. */
 export interface CardFaceTexts {

@@ -1,5 +1,5 @@
 import type { ItemFields, NewItemFields, VaultItem } from "../vaultItem";
-import { fieldText } from "./fieldText";
+import { fieldText } from "../fieldText";
 
 /** What the card editor holds while it is shown. */
 export interface CardForm {

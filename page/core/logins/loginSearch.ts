@@ -1,5 +1,5 @@
 import type { VaultItem } from "../vaultItem";
-import { fieldText } from "../cards/fieldText";
+import { fieldText } from "../fieldText";
 
 // Items are never changed in place, so each one's folded texts can be kept for as long as it lives;
 // after a vault change only the changed items are folded again.

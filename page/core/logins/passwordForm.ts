@@ -1,6 +1,6 @@
 import type { ItemFields, VaultItem } from "../vaultItem";
 import { faviconAddress } from "./faviconAddress";
-import { fieldText } from "../cards/fieldText";
+import { fieldText } from "../fieldText";
 
 /** The add screen creates a login, the edit screen changes one. */
 export type EditorMode = "add" | "edit";

@@ -7,7 +7,7 @@ import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
 import { ItemNotFound } from "../../components/ItemNotFound";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
-import { fieldText } from "../../core/cards/fieldText";
+import { fieldText } from "../../core/fieldText";
 import { copyText } from "../../core/clipboard";
 import { vaultStore } from "../../core/vaultStore";
 import { CardDetails } from "./CardDetails";

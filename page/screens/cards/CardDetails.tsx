@@ -1,6 +1,6 @@
 import { Copy, Eye, EyeOff } from "lucide-react";
 import { useState, type ReactNode } from "react";
-import { fieldText } from "../../core/cards/fieldText";
+import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 import { SectionHeading } from "../../components/SectionHeading";
 import { IconButton } from "../../components/IconButton";

@@ -3,7 +3,7 @@ import { m } from "motion/react";
 import { memo } from "react";
 import { useNavigate } from "react-router";
 import { SiteIcon } from "../../components/SiteIcon";
-import { fieldText } from "../../core/cards/fieldText";
+import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 
 /** Row height plus the gap to the next row, in pixels; the list places rows by it. */

@@ -10,7 +10,7 @@ import { ItemNotFound } from "../../components/ItemNotFound";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { copyText } from "../../core/clipboard";
-import { fieldText } from "../../core/cards/fieldText";
+import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vaultItem";
 import { vaultStore } from "../../core/vaultStore";
 import { BreachPanel } from "./BreachPanel";

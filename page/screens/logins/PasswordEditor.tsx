@@ -4,7 +4,7 @@ import { AlertDialog } from "../../components/AlertDialog";
 import { EditorHeader } from "../../components/EditorHeader";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
-import { fieldText } from "../../core/cards/fieldText";
+import { fieldText } from "../../core/fieldText";
 import { loginStrength } from "../../core/logins/loginStrength";
 import {
   FAVICON_CHOICE,
