@@ -2,24 +2,12 @@
 // re-render and lay out the list, how long opening "/vault" takes to paint, and how long the
 // detail view takes to show a breach status from a reply of real size. Prints a markdown table;
 // asserts nothing.
-import { rolldown } from "rolldown";
 import { By } from "selenium-webdriver";
-import { startFakeServices } from "../tests/e2e/fakeServices.js";
-import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
-import { writeVaultFile } from "../tests/e2e/vaultFile.js";
+import { waitFor } from "../tests/e2e/harness.js";
+import { PASSWORD, benchLargeVault, median } from "./largeVault.mjs";
 
 const LOGINS = 10_000;
-const PASSWORD = "correct horse battery staple";
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const worst = (values) => Math.max(...values);
-
-/** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
-async function makeVault(logins) {
-  const bundle = await rolldown({ input: "bench/page/cryptoBench.ts", logLevel: "silent" });
-  const { output } = await bundle.generate({ format: "esm" });
-  const module = await import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
-  return module.makeVault(logins);
-}
 
 // Runs in the page. `frame()` resolves after the next frame has been painted: a timer set from an
 // animation frame callback runs once that frame is out.
@@ -33,33 +21,25 @@ const IN_PAGE = `
   const link = (name) => [...document.querySelectorAll("nav a")].find((a) => a.textContent === name);
 `;
 
-const data = makeDataHome();
-const fakes = await startFakeServices();
-const screen = await startDisplay();
-const rows = [];
-try {
-  writeVaultFile(data.dir, { email: "ana@example.org", password: PASSWORD, items: await makeVault(LOGINS) });
-
-  const app = await launchApp({ display: screen.display, dataHome: data.dir });
+await benchLargeVault({ logins: LOGINS }, async (app) => {
+  const rows = [];
   const { driver } = app;
-  try {
-    await driver.manage().setTimeouts({ script: 300000 });
-    // The account screen first reads the store, then offers Unlock.
-    await waitFor(() =>
-      driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
-    );
-    await (await driver.findElement(By.css("input[placeholder='Master Password']"))).sendKeys(PASSWORD);
-    await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
-    await waitFor(
-      () =>
-        driver.executeScript("return document.querySelectorAll('ul[aria-label=Passwords] li').length > 0"),
-      {
-        timeout: 60000,
-        what: "the vault list",
-      },
-    );
+  await driver.manage().setTimeouts({ script: 300000 });
+  // The account screen first reads the store, then offers Unlock.
+  await waitFor(() =>
+    driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
+  );
+  await (await driver.findElement(By.css("input[placeholder='Master Password']"))).sendKeys(PASSWORD);
+  await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
+  await waitFor(
+    () => driver.executeScript("return document.querySelectorAll('ul[aria-label=Passwords] li').length > 0"),
+    {
+      timeout: 60000,
+      what: "the vault list",
+    },
+  );
 
-    const opens = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+  const opens = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
       ${IN_PAGE}
       (async () => {
         const times = [];
@@ -75,7 +55,7 @@ try {
         done(times.slice(2));
       })();`);
 
-    const keystrokes = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+  const keystrokes = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
       ${IN_PAGE}
       (async () => {
         const input = document.querySelector("input[placeholder='Search passwords...']");
@@ -98,7 +78,7 @@ try {
         done(times);
       })();`);
 
-    const lookups = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+  const lookups = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
       ${IN_PAGE}
       (async () => {
         const status = () => document.querySelector("[role=status]")?.textContent ?? "";
@@ -114,35 +94,26 @@ try {
         done(times.slice(2));
       })();`);
 
-    rows.push([
-      `search keystroke → list re-rendered and laid out (${LOGINS.toLocaleString("en")} logins), median`,
-      `${median(keystrokes).toFixed(1)} ms`,
-      "≤ 16 ms",
-    ]);
-    rows.push([
-      `search keystroke, worst of ${keystrokes.length}`,
-      `${worst(keystrokes).toFixed(1)} ms`,
-      "≤ 16 ms",
-    ]);
-    rows.push([
-      `opening "/vault" → first list frame painted (${LOGINS.toLocaleString("en")} logins), median of 10`,
-      `${median(opens).toFixed(1)} ms`,
-      "≤ 100 ms",
-    ]);
-    rows.push([`opening "/vault", worst of 10`, `${worst(opens).toFixed(1)} ms`, "≤ 100 ms"]);
-    rows.push([
-      "detail view → breach status shown (loopback reply of ~950 lines), median of 5",
-      `${median(lookups).toFixed(1)} ms`,
-      "—",
-    ]);
-  } finally {
-    await app.quit();
-  }
-} finally {
-  await screen.stop();
-  await fakes.stop();
-  data.remove();
-}
-
-console.log("| measure | result | target |\n|---|---|---|");
-for (const [measure, result, target] of rows) console.log(`| ${measure} | ${result} | ${target} |`);
+  rows.push([
+    `search keystroke → list re-rendered and laid out (${LOGINS.toLocaleString("en")} logins), median`,
+    `${median(keystrokes).toFixed(1)} ms`,
+    "≤ 16 ms",
+  ]);
+  rows.push([
+    `search keystroke, worst of ${keystrokes.length}`,
+    `${worst(keystrokes).toFixed(1)} ms`,
+    "≤ 16 ms",
+  ]);
+  rows.push([
+    `opening "/vault" → first list frame painted (${LOGINS.toLocaleString("en")} logins), median of 10`,
+    `${median(opens).toFixed(1)} ms`,
+    "≤ 100 ms",
+  ]);
+  rows.push([`opening "/vault", worst of 10`, `${worst(opens).toFixed(1)} ms`, "≤ 100 ms"]);
+  rows.push([
+    "detail view → breach status shown (loopback reply of ~950 lines), median of 5",
+    `${median(lookups).toFixed(1)} ms`,
+    "—",
+  ]);
+  return rows;
+});

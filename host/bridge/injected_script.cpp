@@ -2,6 +2,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <string>
+
 namespace lockwell {
 
 namespace {
@@ -17,14 +19,36 @@ constexpr std::string_view script_template = R"JS((() => {
   const then = Promise.prototype.then;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
   const post = channel.postMessage.bind(channel);
+  const request = window.fetch;
+  const responseText = Response.prototype.text;
   // The call text is assembled from strings rather than stringified as one object: an inherited
   // toJSON would otherwise be handed the object that holds the key.
   const callPrefix = '{"key":"@KEY@","cmd":';
   const handlers = new Map();
   let nextCallback = 1;
 
+  // A large call travels on another channel than the script messages, and the two do not keep
+  // each other's order: calls made while one is on its way are held back until it is answered, so
+  // the host still receives every call in the order the page made it (a set before its save).
+  let ahead = null;
+  const send = (text) => {
+    if (ahead !== null) return apply(then, ahead, [() => send(text)]);
+    if (text.length <= @LARGE@) return post(text);
+    // Without a prototype, no getter that a page script puts on Object.prototype is asked for a
+    // member of the request, and so none sees its body.
+    const answer = apply(then, apply(request, window, ["@CALL_PATH@", { __proto__: null, method: "POST", body: text }]), [
+      (response) => apply(responseText, response, []),
+    ]);
+    const settled = apply(then, answer, [() => {}, () => {}]);
+    ahead = settled;
+    apply(then, settled, [() => {
+      if (ahead === settled) ahead = null;
+    }]);
+    return answer;
+  };
+
   const invoke = (cmd, args = {}) =>
-    apply(then, post(callPrefix + stringify(cmd) + ',"args":' + stringify(args) + "}"), [
+    apply(then, send(callPrefix + stringify(cmd) + ',"args":' + stringify(args) + "}"), [
       (text) => {
         const reply = parse(text);
         if ("err" in reply) throw reply.err;
@@ -98,6 +122,8 @@ std::string injected_script(std::string_view run_key) {
   std::string script(script_template);
   replace_all(script, "@KEY@", run_key);
   replace_all(script, "@HANDLER@", message_handler_name);
+  replace_all(script, "@LARGE@", std::to_string(large_call_chars));
+  replace_all(script, "@CALL_PATH@", call_request_path);
   return script;
 }
 

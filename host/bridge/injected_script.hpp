@@ -3,6 +3,7 @@
 // (`invoke`, `listen`, `unlisten` on window.__lockwell) and the drag-region mouse handler.
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@ namespace lockwell {
 
 // The name under which the page posts its calls to the host.
 inline constexpr std::string_view message_handler_name = "lockwell";
+
+// Calls longer than this many characters (a large vault's set) go as the body of a POST to
+// `call_request_path` on the page's own origin instead: the web view converts a script message on
+// the host's main thread at a cost that grows with its size, where a request body is only copied.
+// The call text and its answer are the same either way.
+inline constexpr std::size_t large_call_chars = 64 * 1024;
+inline constexpr std::string_view call_request_path = "/.lockwell/call";
 
 std::string injected_script(std::string_view run_key);
 

@@ -9,16 +9,27 @@ const random = (length: number) => Uint8Array.from({ length }, () => Math.floor(
 describe("Base64", () => {
   it.each([0, 1, 2, 3, 4, 5, 6, 47, 48, 49, 65536 + 1])(
     "matches the reference both ways for %i bytes",
-    (length) => {
+    async (length) => {
       const bytes = random(length);
-      expect(encodeBase64(bytes)).toBe(reference(bytes));
+      await expect(encodeBase64(bytes)).resolves.toBe(reference(bytes));
       expect(decodeBase64(reference(bytes))).toEqual(bytes);
     },
   );
 
-  it("covers every byte value", () => {
+  it.each([0, 1, 3 * 65536 - 1, 3 * 65536, 3 * 65536 + 1, 3 * 65536 * 2 + 2])(
+    "pauses between slices of %i bytes and writes the same text",
+    async (length) => {
+      const bytes = random(length);
+      let pauses = 0;
+      const sliced = await encodeBase64(bytes, async () => void (pauses += 1));
+      expect(sliced).toBe(reference(bytes));
+      expect(pauses).toBe(Math.max(0, Math.ceil(length / (3 * 65536)) - 1));
+    },
+  );
+
+  it("covers every byte value", async () => {
     const bytes = Uint8Array.from({ length: 256 }, (_, i) => i);
-    expect(encodeBase64(bytes)).toBe(reference(bytes));
+    await expect(encodeBase64(bytes)).resolves.toBe(reference(bytes));
     expect(decodeBase64(reference(bytes))).toEqual(bytes);
   });
 

@@ -9,16 +9,31 @@ const DIGITS = new TextEncoder().encode(ALPHABET);
 const VALUES = new Int8Array(256).fill(-1);
 DIGITS.forEach((digit, value) => (VALUES[digit] = value));
 
-export function encodeBase64(bytes: Uint8Array): string {
-  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
-  let o = 0;
-  for (let i = 0; i < bytes.length; i += 3) {
+/** Writes the digits of `bytes[from, to)` into `out`; `from` is a multiple of 3. */
+function encodeRange(bytes: Uint8Array, from: number, to: number, out: Uint8Array) {
+  let o = (from / 3) * 4;
+  for (let i = from; i < to; i += 3) {
     const left = bytes.length - i;
     const group = (bytes[i]! << 16) | ((left > 1 ? bytes[i + 1]! : 0) << 8) | (left > 2 ? bytes[i + 2]! : 0);
     out[o++] = DIGITS[group >> 18]!;
     out[o++] = DIGITS[(group >> 12) & 63]!;
     out[o++] = left > 1 ? DIGITS[(group >> 6) & 63]! : PAD;
     out[o++] = left > 2 ? DIGITS[group & 63]! : PAD;
+  }
+}
+
+/** A multiple of 3, so every slice but the last ends on a whole group; a few milliseconds of work. */
+const BYTES_PER_SLICE = 3 * 65536;
+
+/** Awaits `between()` after each slice of the input but the last: a large vault's text takes long. */
+export async function encodeBase64(
+  bytes: Uint8Array,
+  between: () => Promise<void> = async () => {},
+): Promise<string> {
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
+  for (let from = 0; from < bytes.length; from += BYTES_PER_SLICE) {
+    if (from > 0) await between();
+    encodeRange(bytes, from, Math.min(from + BYTES_PER_SLICE, bytes.length), out);
   }
   return new TextDecoder().decode(out);
 }

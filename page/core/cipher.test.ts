@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { decodeBase64, encodeBase64 } from "./base64";
+import { decodeBase64 } from "./base64";
 import { decryptText, deriveMasterKey, encryptText, generateSalt } from "./cipher";
 import { opensslDecrypt, opensslEncrypt } from "./testing/openssl";
 
@@ -125,6 +125,7 @@ describe("decryptText", () => {
     }
   });
 
+  const encodeBase64 = (data: Uint8Array) => Buffer.from(data).toString("base64");
   const salted = (body: Uint8Array) =>
     encodeBase64(new Uint8Array([...new TextEncoder().encode("Salted__"), 1, 2, 3, 4, 5, 6, 7, 8, ...body]));
   const valid = opensslEncrypt("a valid text", KEY);

@@ -1,5 +1,7 @@
 import { md5 } from "@noble/hashes/legacy.js";
 import { decodeBase64, encodeBase64 } from "./base64";
+import { concatBytes } from "./vault/bytes";
+import { nextTask } from "./vault/slices";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
 // key and IV from EVP_BytesToKey with MD5 and one round, so `openssl enc -aes-256-cbc -md md5`
@@ -31,33 +33,31 @@ export async function deriveMasterKey(password: string, salt: string): Promise<s
   return Array.from(new Uint8Array(bits), (byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
-function concat(...parts: Uint8Array[]): Uint8Array<ArrayBuffer> {
-  const joined = new Uint8Array(parts.reduce((total, part) => total + part.length, 0));
-  let offset = 0;
-  for (const part of parts) {
-    joined.set(part, offset);
-    offset += part.length;
-  }
-  return joined;
-}
-
 async function aesCbcKey(passphrase: string, salt: Uint8Array, usage: KeyUsage) {
-  const secret = concat(encoder.encode(passphrase), salt);
+  const secret = concatBytes(encoder.encode(passphrase), salt);
   const d1 = md5(secret);
-  const d2 = md5(concat(d1, secret));
-  const d3 = md5(concat(d2, secret));
-  const key = await crypto.subtle.importKey("raw", concat(d1, d2), "AES-CBC", false, [usage]);
-  return { key, iv: concat(d3) };
+  const d2 = md5(concatBytes(d1, secret));
+  const d3 = md5(concatBytes(d2, secret));
+  const key = await crypto.subtle.importKey("raw", concatBytes(d1, d2), "AES-CBC", false, [usage]);
+  return { key, iv: concatBytes(d3) };
 }
 
 /** The cipher text of the plain text, or null (logged) when encryption is impossible. */
-export async function encryptText(plainText: string, passphrase: string): Promise<string | null> {
+export function encryptText(plainText: string, passphrase: string): Promise<string | null> {
+  return encryptBytes(encoder.encode(plainText), passphrase);
+}
+
+/** As `encryptText`, for a text already in UTF-8. */
+export async function encryptBytes(
+  plainBytes: Uint8Array<ArrayBuffer>,
+  passphrase: string,
+): Promise<string | null> {
   try {
     const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
     const { key, iv } = await aesCbcKey(passphrase, salt, "encrypt");
     // Web Crypto always adds the PKCS#7 padding, a whole block for block-aligned input.
-    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, encoder.encode(plainText));
-    return encodeBase64(concat(MAGIC, salt, new Uint8Array(sealed)));
+    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, plainBytes);
+    return await encodeBase64(concatBytes(MAGIC, salt, new Uint8Array(sealed)), nextTask);
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;

@@ -1,9 +1,13 @@
-import { decryptText, encryptText } from "./cipher";
+import { decryptText, encryptBytes } from "./cipher";
+import { itemJson } from "./vault/itemJson";
+import { jsonBytesInSlices } from "./vault/slices";
 import type { VaultItem } from "./vaultItem";
 
-/** The cipher text of the compact vault JSON, or null as `encryptText` gives it. */
-export function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
-  return encryptText(JSON.stringify(items), masterKey);
+/** The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. */
+export async function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
+  // Made in slices, and never in the task of the change itself: with thousands of entries the
+  // JSON alone takes tens of milliseconds.
+  return encryptBytes(await jsonBytesInSlices(items, itemJson), masterKey);
 }
 
 function isVault(value: unknown): value is VaultItem[] {

@@ -98,7 +98,7 @@ describe("native host", () => {
     assert.equal(minimized.ok, false);
   });
 
-  it("keeps the run key from a page script that replaces JSON, the channel or the promise methods", async () => {
+  it("keeps the run key from a page script that replaces JSON, the channel, fetch or the promise methods", async () => {
     const result = await setting.app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       const seen = [];
@@ -106,6 +106,7 @@ describe("native host", () => {
       const saved = [
         [JSON, "stringify"], [JSON, "parse"], [channel, "postMessage"],
         [Promise.prototype, "then"], [Promise.prototype, "catch"], [Promise.prototype, "finally"],
+        [window, "fetch"], [Response.prototype, "text"],
       ].map(([owner, name]) => [owner, name, owner[name]]);
       const stringify = JSON.stringify;
       for (const [owner, name, original] of saved) {
@@ -124,6 +125,8 @@ describe("native host", () => {
       };
       const calls = async () => {
         const version = await window.__lockwell.invoke("plugin:app|version", {});
+        // Large enough to travel as a request rather than a script message.
+        await window.__lockwell.invoke("plugin:event|emit", { event: "large", payload: "x".repeat(100000) });
         const payload = await new Promise((resolve) => {
           window.__lockwell
             .listen("probe-key", (e) => resolve(e.payload))
@@ -153,6 +156,34 @@ describe("native host", () => {
       leaked: [],
       captured: true,
     });
+  });
+
+  it("carries a call of megabytes in the order of the calls around it, and refuses one without the key", async () => {
+    const result = await setting.app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const invoke = window.__lockwell.invoke;
+      (async () => {
+        const rid = await invoke("plugin:store|load", { path: "order.dat", options: { autoSave: false, defaults: {} } });
+        const large = "é€" + "x".repeat(4 * 1024 * 1024);
+        // Issued together, as the page's writes are: small, large, small.
+        const [, , , [stored]] = await Promise.all([
+          invoke("plugin:store|set", { rid, key: "k", value: "first" }),
+          invoke("plugin:store|set", { rid, key: "k", value: large }),
+          invoke("plugin:store|set", { rid, key: "after", value: 1 }),
+          invoke("plugin:store|get", { rid, key: "k" }),
+        ]);
+        const unkeyed = await fetch("/.lockwell/call", {
+          method: "POST",
+          body: JSON.stringify({ cmd: "plugin:store|clear", args: { rid }, pad: "x".repeat(100000) }),
+        }).then((response) => response.text());
+        const [kept] = await invoke("plugin:store|get", { rid, key: "k" });
+        const fetched = await fetch("/.lockwell/call").then((r) => "answered " + r.status, () => "refused");
+        return { same: stored === large, unkeyed, kept: kept === large, fetched };
+      })().then(done, (error) => done({ error: String(error) }));`);
+    assert.equal(result.same, true);
+    assert.match(result.unkeyed, /Call refused/);
+    assert.equal(result.kept, true);
+    assert.equal(result.fetched, "refused");
   });
 
   it("answers the read-only queries", async () => {

@@ -17,6 +17,8 @@ function openssl(args, input, key) {
     input,
     env: { ...process.env, LOCKWELL_VAULT_KEY: key },
     stdio: ["pipe", "pipe", "ignore"],
+    // A vault of thousands of logins is megabytes of cipher text.
+    maxBuffer: 256 * 1024 * 1024,
   })
     .toString("utf8")
     .trim();

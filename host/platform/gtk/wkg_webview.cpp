@@ -1,9 +1,13 @@
 #include "host/platform/gtk/wkg_webview.hpp"
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "host/bridge/injected_script.hpp"
 #include "host/config.hpp"
+#include "host/platform/gtk/call_body.hpp"
+#include "host/trace.hpp"
 
 namespace lockwell::gtk {
 
@@ -23,6 +27,29 @@ WebKitWebContext* make_context(const std::filesystem::path& data_dir) {
   // Every file is in memory already; a small cache model keeps the web process lean.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;
+}
+
+void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* message) {
+  GError* error = g_error_new_literal(G_IO_ERROR, code, message);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void finish_with_bytes(WebKitURISchemeRequest* request, std::string bytes, const std::string& content_type) {
+  const auto size = static_cast<gint64>(bytes.size());
+  auto* owned = new std::string(std::move(bytes));
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(owned->data(), size, [](gpointer) {}));
+  // The stream borrows the bytes; they are freed with it.
+  g_object_set_data_full(G_OBJECT(stream.get()), "bytes", owned,
+                         [](gpointer p) { delete static_cast<std::string*>(p); });
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  // The content type alone does not reach the page's fetch(); a header does.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace
@@ -113,28 +140,52 @@ void WebViewHost::evaluate(const std::string& script) {
 void WebViewHost::serve(WebKitURISchemeRequest* request, gpointer self) {
   auto* host = static_cast<WebViewHost*>(self);
   const char* path = webkit_uri_scheme_request_get_path(request);
+  if (path && std::string_view(path) == call_request_path) return host->receive_call(request);
   auto resource = load_resource(host->options_.page, path ? path : "/");
-  if (!resource) {
-    GError* error =
-        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "The page is missing from this build");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
+  if (!resource)
+    return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "The page is missing from this build");
+  finish_with_bytes(request, std::move(resource->bytes), resource->content_type);
+}
+
+void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  if (!method || std::string_view(method) != "POST" || !body) {
+    if (body) g_object_unref(body);
+    return finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
   }
-  const auto size = static_cast<gint64>(resource->bytes.size());
-  auto* bytes = new std::string(std::move(resource->bytes));
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(bytes->data(), size, [](gpointer) {}));
-  // The stream borrows the bytes; they are freed with it.
-  g_object_set_data_full(G_OBJECT(stream.get()), "bytes", bytes,
-                         [](gpointer p) { delete static_cast<std::string*>(p); });
-  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
-  webkit_uri_scheme_response_set_content_type(response.get(), resource->content_type.c_str());
-  // The content type alone does not reach the page's fetch(); a header does.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", resource->content_type.c_str());
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
-  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  // Copying megabytes out of the body would hold up the main thread: a GIO worker reads it, and
+  // the call goes on from the main thread once it has. The request outlives both.
+  GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_call_read, new PendingCall{this, request});
+  g_object_ref(request);
+  g_task_set_task_data(task, body, g_object_unref);
+  g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer stream, GCancellable*) {
+    // The page's own bytes, already in memory, so the read never waits; no call comes near the limit.
+    auto text = read_call_body(G_INPUT_STREAM(stream), 256 * 1024 * 1024);
+    if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
+    g_task_return_pointer(read, new std::string(std::move(*text)),
+                          [](gpointer p) { delete static_cast<std::string*>(p); });
+  });
+  g_object_unref(task);
+}
+
+void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+  std::unique_ptr<std::string> text(
+      static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  WebViewHost* host = call->host;
+  WebKitURISchemeRequest* request = call->request;
+  if (host->closed_) {
+    g_object_unref(request);
+  } else if (!text) {
+    finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
+    g_object_unref(request);
+  } else {
+    host->hooks_.on_message(std::move(*text), [host, request](std::string answer) {
+      if (!host->closed_) finish_with_bytes(request, std::move(answer), "application/json");
+      g_object_unref(request);
+    });
+  }
 }
 
 gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -179,6 +230,9 @@ gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
 }
 
 void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  static constexpr std::string_view steps[] = {"load-started", "load-redirected", "load-committed",
+                                               "load-finished"};
+  trace::mark(steps[event]);
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebViewHost*>(self)->hooks_.on_page_load();
 }
 

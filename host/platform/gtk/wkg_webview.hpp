@@ -44,6 +44,13 @@ class WebViewHost {
 
  private:
   static void serve(WebKitURISchemeRequest* request, gpointer self);
+  // A call the page sent as a request rather than a script message (see large_call_chars).
+  void receive_call(WebKitURISchemeRequest* request);
+  struct PendingCall {
+    WebViewHost* host;
+    WebKitURISchemeRequest* request;
+  };
+  static void on_call_read(GObject*, GAsyncResult* result, gpointer call);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -1,5 +1,4 @@
 import { useId, useState } from "react";
-import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
 import { CardFace } from "../../components/CardFace";
 import { useAlertDialog } from "../../components/useAlertDialog";
@@ -8,7 +7,7 @@ import { isCardComplete, type CardForm } from "../../core/cards/cardForm";
 import { BrandChooser } from "./BrandChooser";
 import { CardFields } from "./CardFields";
 import { FIELD_INPUT } from "./FormRow";
-import { HeaderBar } from "../../components/HeaderBar";
+import { EditorHeader } from "../../components/EditorHeader";
 
 export interface CardEditorProps {
   /** The screen's name, also its title: "Add Card" or "Edit Card". */
@@ -21,7 +20,6 @@ export interface CardEditorProps {
 
 /** The form the add and edit screens share, with a live preview of the card. */
 export function CardEditor({ title, saveLabel, initial, onSave }: CardEditorProps) {
-  const navigate = useNavigate();
   const notesId = useId();
   const [form, setForm] = useState(initial);
   const { props: dialog, show } = useAlertDialog();
@@ -40,27 +38,7 @@ export function CardEditor({ title, saveLabel, initial, onSave }: CardEditorProp
 
   return (
     <section aria-label={title} className="flex h-full flex-col">
-      <HeaderBar
-        start={
-          <button
-            type="button"
-            className="text-primary transition-colors hover:text-primary-text-hover"
-            onClick={() => navigate(-1)}
-          >
-            Cancel
-          </button>
-        }
-        title={title}
-        end={
-          <button
-            type="button"
-            className="font-bold text-primary transition-colors hover:text-primary-text-hover"
-            onClick={save}
-          >
-            {saveLabel}
-          </button>
-        }
-      />
+      <EditorHeader title={title} saveLabel={saveLabel} onSave={save} />
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-xl flex-col gap-6 p-8">
           <div role="group" aria-label="Card Preview" className="mx-auto w-full max-w-[400px]">

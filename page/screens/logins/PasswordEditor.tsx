@@ -1,8 +1,7 @@
 import { Eye, EyeOff, Sparkles } from "lucide-react";
 import { useId, useState } from "react";
-import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
-import { HeaderBar } from "../../components/HeaderBar";
+import { EditorHeader } from "../../components/EditorHeader";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { fieldText } from "../../core/cards/fieldText";
@@ -39,7 +38,6 @@ export interface PasswordEditorProps {
 
 /** The form of the add and edit screens; what is typed lives only as long as the screen. */
 export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
-  const navigate = useNavigate();
   const ids = useId();
   const [form, setForm] = useState<PasswordForm>(() => openForm(item));
   const [shown, setShown] = useState(false);
@@ -55,27 +53,7 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
 
   return (
     <section aria-label={texts.title} className="flex h-full flex-col">
-      <HeaderBar
-        start={
-          <button
-            type="button"
-            className="text-primary transition-colors hover:text-primary-text-hover"
-            onClick={() => navigate(-1)}
-          >
-            Cancel
-          </button>
-        }
-        title={texts.title}
-        end={
-          <button
-            type="button"
-            className="font-bold text-primary transition-colors hover:text-primary-text-hover"
-            onClick={save}
-          >
-            {texts.save}
-          </button>
-        }
-      />
+      <EditorHeader title={texts.title} saveLabel={texts.save} onSave={save} />
 
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-2xl flex-col gap-6 p-6">

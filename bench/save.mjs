@@ -1,0 +1,161 @@
+// One edit of a login in a vault of 10,000, through the real editor in the real window: the time
+// from the click on "Update" until the store file on disk has been replaced with the new vault,
+// and the longest stretch for which that save kept the page's or the host's main thread busy.
+// The host side comes from the test build's trace (--trace), the page side from a timer that
+// ticks every few milliseconds in the page. Also logs the host's start-up steps. Prints a
+// markdown table; asserts nothing.
+import { readFileSync, watch } from "node:fs";
+import path from "node:path";
+import { By } from "selenium-webdriver";
+import { waitFor } from "../tests/e2e/harness.js";
+import { PASSWORD, benchLargeVault, median } from "./largeVault.mjs";
+
+const LOGINS = 10_000;
+const EDITS = 7;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Resolves with Date.now() once the store file has been replaced by one whose vault differs. */
+function nextVaultOnDisk(file, before) {
+  return new Promise((resolve) => {
+    const check = () => {
+      const at = Date.now();
+      try {
+        const { vault_data: vault } = JSON.parse(readFileSync(file, "utf8"));
+        if (vault === before) return;
+        watcher.close();
+        resolve({ at, vault });
+      } catch {
+        // Not there or not complete yet: the rename that completes it fires again.
+      }
+    };
+    const watcher = watch(path.dirname(file), (_, name) => name === path.basename(file) && check());
+  });
+}
+
+// Runs in the page: one edit through the detail view and the editor. Leaves a timer
+// running that records the longest gap between its ticks (a task that ran in between), and
+// stamps the click on the action ("Update", or "Cancel" for the same path without a save) with
+// Date.now().
+const EDIT = `const done = arguments[arguments.length - 1];
+  const [note, action] = arguments;
+  const until = (find) => new Promise((resolve) => {
+    const check = () => { const found = find(); found ? resolve(found) : requestAnimationFrame(check); };
+    check();
+  });
+  const button = (text) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === text);
+  (async () => {
+    // The first edit starts from the list; "Update" leads back to the detail view, where the
+    // next one starts.
+    const start = await until(() => button("Edit") ?? document.querySelector("ul[aria-label=Passwords] li button"));
+    if (start !== button("Edit")) start.click();
+    (await until(() => button("Edit"))).click();
+    const notes = await until(() => document.querySelector("section[aria-label='Edit Password'] textarea"));
+    const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set;
+    setValue.call(notes, note);
+    notes.dispatchEvent(new Event("input", { bubbles: true }));
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100)));
+    const probe = { longest: 0, last: performance.now(), running: true };
+    window.__saveProbe = probe;
+    const tick = () => {
+      const now = performance.now();
+      probe.longest = Math.max(probe.longest, now - probe.last);
+      probe.last = now;
+      if (probe.running) setTimeout(tick, 1);
+    };
+    setTimeout(tick, 1);
+    setTimeout(() => {
+      probe.clicked = Date.now();
+      button(action).click();
+    }, 20);
+    done();
+  })();`;
+
+const STOP_PROBE = `const probe = window.__saveProbe; probe.running = false;
+  return { clicked: probe.clicked, longest: probe.longest };`;
+
+function traceLines(file) {
+  return readFileSync(file, "utf8")
+    .trim()
+    .split("\n")
+    .map((line) => line.split(" "))
+    .map(([at, ...rest]) => {
+      const figure = rest.length > 1 ? Number(rest.at(-1)) : NaN;
+      return { at: Number(at), label: (Number.isNaN(figure) ? rest : rest.slice(0, -1)).join(" "), figure };
+    });
+}
+
+const traceOf = (dataHome) => path.join(dataHome, "trace.log");
+
+await benchLargeVault(
+  { logins: LOGINS, args: (dataHome) => [`--trace=${traceOf(dataHome)}`] },
+  async (app, dataHome) => {
+    const store = path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
+    const trace = traceOf(dataHome);
+    const rows = [];
+    const { driver } = app;
+    const startup = traceLines(trace);
+    const started = startup[0].at;
+    for (const step of startup.filter(({ label }) => label !== "main-busy" && label !== "start"))
+      rows.push([`start-up: ${step.label}`, `${(step.at - started).toFixed(1)} ms after start`, "—"]);
+
+    await driver.manage().setTimeouts({ script: 300000 });
+    await waitFor(() =>
+      driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
+    );
+    const unlocked = nextVaultOnDisk(store, JSON.parse(readFileSync(store, "utf8")).vault_data);
+    await (await driver.findElement(By.css("input[placeholder='Master Password']"))).sendKeys(PASSWORD);
+    await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
+    // The unlock writes the vault back once; the edits start after that write has landed.
+    let { vault } = await unlocked;
+    await sleep(1000);
+
+    const times = [];
+    const pageLongest = [];
+    const hostLongest = [];
+    for (let edit = 0; edit < EDITS; edit++) {
+      const landed = nextVaultOnDisk(store, vault);
+      await driver.executeAsyncScript(EDIT, `edited ${edit}`, "Update");
+      const disk = await landed;
+      vault = disk.vault;
+      await sleep(300);
+      const { clicked, longest } = await driver.executeScript(STOP_PROBE);
+      const busy = traceLines(trace).filter(
+        ({ at, label }) => label === "main-busy" && at >= clicked && at <= disk.at + 300,
+      );
+      times.push(disk.at - clicked);
+      pageLongest.push(longest);
+      hostLongest.push(Math.max(0, ...busy.map(({ figure }) => figure)));
+      await sleep(500);
+    }
+    // The same clicks without a save: what the editor and the screens cost on their own.
+    const unsavedLongest = [];
+    for (let edit = 0; edit < 3; edit++) {
+      await driver.executeAsyncScript(EDIT, "not kept", "Cancel");
+      await sleep(800);
+      unsavedLongest.push((await driver.executeScript(STOP_PROBE)).longest);
+    }
+    const ms = (value) => `${value.toFixed(0)} ms`;
+    rows.push([
+      `one edit with ${LOGINS.toLocaleString("en")} logins → on disk, median of ${EDITS}`,
+      ms(median(times)),
+      "≤ 150 ms",
+    ]);
+    rows.push([`the same, worst of ${EDITS}`, ms(Math.max(...times)), "≤ 150 ms"]);
+    rows.push([
+      `longest page main-thread gap during that save (timer ticks, from the click until 300 ms after the disk), worst of ${EDITS}`,
+      ms(Math.max(...pageLongest)),
+      "≤ 50 ms",
+    ]);
+    rows.push([
+      'the same gap for the same clicks with "Cancel" instead of "Update" (no save), worst of 3',
+      ms(Math.max(...unsavedLongest)),
+      "—",
+    ]);
+    rows.push([
+      `longest host main-loop iteration during that save (above 8 ms), worst of ${EDITS}`,
+      Math.max(...hostLongest) === 0 ? "< 8 ms" : ms(Math.max(...hostLongest)),
+      "≤ 50 ms",
+    ]);
+    return rows;
+  },
+);

@@ -1,0 +1,14 @@
+#pragma once
+// The body of a bridge call that the page sent as a request rather than a script message.
+#include <gio/gio.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace lockwell::gtk {
+
+// Every byte of `body`; nothing when it cannot be read or holds more than `limit` bytes.
+std::optional<std::string> read_call_body(GInputStream* body, std::size_t limit);
+
+}  // namespace lockwell::gtk

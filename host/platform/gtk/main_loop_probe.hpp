@@ -1,0 +1,11 @@
+#pragma once
+// Test builds only: logs (see trace.hpp) every main-loop iteration that kept the main thread busy
+// for longer than `threshold`, as "main-busy <ms>", stamped when the iteration ended. The busy time
+// is what passes between one poll of the loop and the next: everything the iteration dispatched.
+#include <chrono>
+
+namespace lockwell::gtk {
+
+void probe_main_loop(std::chrono::milliseconds threshold);
+
+}  // namespace lockwell::gtk

@@ -1,0 +1,19 @@
+#pragma once
+// A timing log for benchmarks: test builds open it with --trace=FILE; release builds never do, so
+// every mark is a no-op there. Each line is "<ms since the Unix epoch> <label>[ <figure>]", in the
+// same clock the page's Date.now() reads, so a benchmark can line host and page events up.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lockwell::trace {
+
+// Starts the log; marks before this are dropped. A file that cannot be opened leaves it off.
+bool start(const std::filesystem::path& file);
+
+bool enabled();
+
+// Thread-safe; writes nothing unless started.
+void mark(std::string_view label, std::optional<double> figure = std::nullopt);
+
+}  // namespace lockwell::trace

@@ -1,0 +1,43 @@
+import { concatBytes } from "./bytes";
+
+// Work on a whole vault, cut into slices that each take a few milliseconds, so that input and
+// painting get their turn while a vault of thousands of entries is being written.
+
+/**
+ * Resolves in a task of its own, after whatever input and painting were waiting. A message to a
+ * fresh channel rather than a timer: timers are throttled while the window is hidden or minimized.
+ */
+export function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const { port1, port2 } = new MessageChannel();
+    port1.onmessage = () => {
+      port1.close();
+      resolve();
+    };
+    port2.postMessage(null);
+  });
+}
+
+const ITEMS_PER_SLICE = 2000;
+const encoder = new TextEncoder();
+
+/**
+ * The UTF-8 bytes of the JSON array of `items`, each element written by `json`, made
+ * `ITEMS_PER_SLICE` elements at a time.
+ */
+export async function jsonBytesInSlices<T>(
+  items: readonly T[],
+  json: (item: T) => string,
+): Promise<Uint8Array<ArrayBuffer>> {
+  const parts: Uint8Array[] = [];
+  for (let start = 0; start < items.length; start += ITEMS_PER_SLICE) {
+    // Also before the first: the change that asked for the write is still running its own task.
+    await nextTask();
+    const elements = items
+      .slice(start, start + ITEMS_PER_SLICE)
+      .map(json)
+      .join(",");
+    parts.push(encoder.encode(start === 0 ? elements : `,${elements}`));
+  }
+  return concatBytes(encoder.encode("["), ...parts, encoder.encode("]"));
+}
