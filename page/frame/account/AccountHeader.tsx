@@ -2,6 +2,8 @@
 export function AccountHeader() {
   return (
     <header className="mb-8 flex flex-col items-center text-center select-none">
+      {/* The file is 160 px square, twice the size drawn: sharp on a doubled display, and the engine
+          keeps a sixth of the decoded pixels that a 512 px original would hold. */}
       <img
         src="/logo.png"
         alt=""
