@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
   lockwell::sync::SyncServiceOptions options;
   options.address = "127.0.0.1";
   options.port = 0;
+  // wrk's 64 connections all come from 127.0.0.1, and the per-peer cap, which keeps one LAN host
+  // from locking the phone out, would close all but 16 of them on accept: the figure would then
+  // measure refusals, not requests served.
+  options.max_connections_per_peer = options.max_connections;
   const auto port = lockwell::sync::start_sync_service(pool, shared, events, std::cout, std::cerr, options);
   if (!port) return 1;
   std::ofstream(argv[1]) << *port << '\n';
