@@ -131,6 +131,9 @@ try {
   {
     const data = makeDataHome();
     const app = await launchApp({ display: screen.display, dataHome: data.dir });
+    // Right after the first paint the page fetches and runs every screen's chunk; the calls are
+    // timed once that is over, as a user's calls would be.
+    await sleep(3000);
     {
       const roundTrips = await app.driver.executeAsyncScript(`
         const done = arguments[arguments.length - 1];
