@@ -105,6 +105,11 @@ await benchLargeVault({ logins: LOGINS }, async (app) => {
     "≤ 16 ms",
   ]);
   rows.push([
+    "search keystrokes over one frame (16 ms)",
+    `${keystrokes.filter((time) => time > 16).length} of ${keystrokes.length}`,
+    "none",
+  ]);
+  rows.push([
     `opening "/vault" → first list frame painted (${LOGINS.toLocaleString("en")} logins), median of 10`,
     `${median(opens).toFixed(1)} ms`,
     "≤ 100 ms",
