@@ -1,7 +1,8 @@
 import { md5 } from "@noble/hashes/legacy.js";
+import { bytesToHex } from "@noble/hashes/utils.js";
 import { decodeBase64, encodeBase64 } from "./base64";
 import { concatBytes } from "./vault/bytes";
-import { nextTask } from "./vault/slices";
+import { nextTask } from "./nextTask";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
 // key and IV from EVP_BytesToKey with MD5 and one round, so `openssl enc -aes-256-cbc -md md5`
@@ -30,7 +31,7 @@ export async function deriveMasterKey(password: string, salt: string): Promise<s
     material,
     256,
   );
-  return Array.from(new Uint8Array(bits), (byte) => byte.toString(16).padStart(2, "0")).join("");
+  return bytesToHex(new Uint8Array(bits));
 }
 
 async function aesCbcKey(passphrase: string, salt: Uint8Array, usage: KeyUsage) {

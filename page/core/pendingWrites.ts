@@ -1,3 +1,5 @@
+import { nextTask } from "./nextTask";
+
 // Store work that has to reach the host before the window closes: once the window is gone no reply
 // reaches the page, and a write it had not sent by then is lost.
 
@@ -20,8 +22,9 @@ export async function pendingWritesSettled(): Promise<void> {
   for (;;) {
     if (running > 0) await new Promise<void>((resolve) => waiting.push(resolve));
     // Work that just settled may start its next step (the queued vault write, the write-back of a
-    // creation) from its own continuation; those have all run by the next task.
-    await new Promise((resolve) => setTimeout(resolve));
+    // creation) from its own continuation; those have all run by the next task. Not a timer: the
+    // window may be minimized when it is asked to close, and timers are throttled then.
+    await nextTask();
     if (running === 0) return;
   }
 }

@@ -1,22 +1,8 @@
+import { nextTask } from "../nextTask";
 import { concatBytes } from "./bytes";
 
 // Work on a whole vault, cut into slices that each take a few milliseconds, so that input and
 // painting get their turn while a vault of thousands of entries is being written.
-
-/**
- * Resolves in a task of its own, after whatever input and painting were waiting. A message to a
- * fresh channel rather than a timer: timers are throttled while the window is hidden or minimized.
- */
-export function nextTask(): Promise<void> {
-  return new Promise((resolve) => {
-    const { port1, port2 } = new MessageChannel();
-    port1.onmessage = () => {
-      port1.close();
-      resolve();
-    };
-    port2.postMessage(null);
-  });
-}
 
 const ITEMS_PER_SLICE = 2000;
 const encoder = new TextEncoder();
