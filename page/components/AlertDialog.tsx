@@ -1,7 +1,8 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { useId, useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
+import { LazyAnimations } from "./LazyAnimations";
 
 export interface AlertButton {
   text: string;
@@ -73,51 +74,53 @@ export function AlertDialog({
   if (!mounted) return null;
   // Portalled to the body so the overlay also covers the title bar, whatever the caller's layout.
   return createPortal(
-    <AnimatePresence>
-      {visible && (
-        <motion.div
-          className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-xs"
-          initial={{ opacity: 0 }}
-          animate={{ opacity: 1 }}
-          exit={{ opacity: 0 }}
-        >
-          <motion.div
-            role="alertdialog"
-            aria-modal="true"
-            aria-labelledby={titleId}
-            aria-describedby={messageId}
-            className="flex w-full max-w-sm flex-col items-center rounded-3xl border border-border bg-card p-6 shadow-2xl"
-            initial={HIDDEN}
-            animate={SHOWN}
-            exit={HIDDEN}
+    <LazyAnimations>
+      <AnimatePresence>
+        {visible && (
+          <m.div
+            className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-xs"
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
           >
-            <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
-              <Icon size={32} className={colour} aria-hidden="true" />
-            </div>
-            <h2 id={titleId} className="mt-4 text-center text-xl font-bold text-text">
-              {title}
-            </h2>
-            <p id={messageId} className="mt-2 text-center leading-relaxed text-subText">
-              {message}
-            </p>
-            <div className="mt-6 flex w-full gap-3">
-              {row.map((button, index) => (
-                <button
-                  key={`${index}:${button.text}`}
-                  type="button"
-                  className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
-                    BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
-                  }`}
-                  onClick={() => press(button)}
-                >
-                  {button.text}
-                </button>
-              ))}
-            </div>
-          </motion.div>
-        </motion.div>
-      )}
-    </AnimatePresence>,
+            <m.div
+              role="alertdialog"
+              aria-modal="true"
+              aria-labelledby={titleId}
+              aria-describedby={messageId}
+              className="flex w-full max-w-sm flex-col items-center rounded-3xl border border-border bg-card p-6 shadow-2xl"
+              initial={HIDDEN}
+              animate={SHOWN}
+              exit={HIDDEN}
+            >
+              <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
+                <Icon size={32} className={colour} aria-hidden="true" />
+              </div>
+              <h2 id={titleId} className="mt-4 text-center text-xl font-bold text-text">
+                {title}
+              </h2>
+              <p id={messageId} className="mt-2 text-center leading-relaxed text-subText">
+                {message}
+              </p>
+              <div className="mt-6 flex w-full gap-3">
+                {row.map((button, index) => (
+                  <button
+                    key={`${index}:${button.text}`}
+                    type="button"
+                    className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
+                      BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
+                    }`}
+                    onClick={() => press(button)}
+                  >
+                    {button.text}
+                  </button>
+                ))}
+              </div>
+            </m.div>
+          </m.div>
+        )}
+      </AnimatePresence>
+    </LazyAnimations>,
     document.body,
   );
 }

@@ -1,6 +1,7 @@
 import { Eye, EyeOff } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { useId, useState, type ReactNode } from "react";
+import { LazyAnimations } from "./LazyAnimations";
 
 export interface InputFieldProps {
   /** Shown at the left, in the subText colour. */
@@ -52,14 +53,16 @@ export function InputField({ icon, placeholder, type = "text", value, onChange, 
         )}
       </div>
       {error && (
-        <motion.p
-          id={errorId}
-          className="ml-2 text-xs font-semibold text-danger"
-          initial={{ opacity: 0, y: -5 }}
-          animate={{ opacity: 1, y: 0 }}
-        >
-          {error}
-        </motion.p>
+        <LazyAnimations>
+          <m.p
+            id={errorId}
+            className="ml-2 text-xs font-semibold text-danger"
+            initial={{ opacity: 0, y: -5 }}
+            animate={{ opacity: 1, y: 0 }}
+          >
+            {error}
+          </m.p>
+        </LazyAnimations>
       )}
     </div>
   );

@@ -1,8 +1,9 @@
 import { Fingerprint, Lock, Mail, ShieldAlert, User, type LucideIcon } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { Fragment, type FormEvent, type ReactNode } from "react";
 import type { AccountErrors, AccountForm as Form, AccountMode } from "../../core/accountForm";
 import { InputField } from "../../components/InputField";
+import { LazyAnimations } from "../../components/LazyAnimations";
 
 export interface AccountFormProps {
   mode: AccountMode;
@@ -35,19 +36,21 @@ const FIELDS: {
 /** A field that only Create mode has; it opens and closes with a short height animation. */
 function CreateOnly({ shown, children }: { shown: boolean; children: ReactNode }) {
   return (
-    <AnimatePresence initial={false}>
-      {shown && (
-        <motion.div
-          className="overflow-hidden"
-          initial={{ height: 0, opacity: 0 }}
-          animate={{ height: "auto", opacity: 1 }}
-          exit={{ height: 0, opacity: 0 }}
-          transition={{ duration: 0.2 }}
-        >
-          {children}
-        </motion.div>
-      )}
-    </AnimatePresence>
+    <LazyAnimations>
+      <AnimatePresence initial={false}>
+        {shown && (
+          <m.div
+            className="overflow-hidden"
+            initial={{ height: 0, opacity: 0 }}
+            animate={{ height: "auto", opacity: 1 }}
+            exit={{ height: 0, opacity: 0 }}
+            transition={{ duration: 0.2 }}
+          >
+            {children}
+          </m.div>
+        )}
+      </AnimatePresence>
+    </LazyAnimations>
   );
 }
 
