@@ -4,11 +4,10 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
-// The favicon and breach range services are build settings: CMake hands them over in these
-// variables. Page tests run without CMake and get the addresses of the loopback fakes.
+// The favicon service is a build setting: CMake hands it over in this variable. Page tests run
+// without CMake and get the address of the loopback fake.
 const TEST_ADDRESSES: Record<string, string> = {
   LOCKWELL_FAVICON_SERVICE: "http://127.0.0.1:47802",
-  LOCKWELL_BREACH_SERVICE: "http://127.0.0.1:47801",
 };
 
 /** The setting as an origin ("https://example.org"); anything else stops the build. */
@@ -25,17 +24,18 @@ function serviceAddress(name: string, mode: string): string {
 
 /**
  * The entry document's policy, first in its head: scripts and styles from the page itself, images
- * also from the favicon service, connections also to the breach range service, nothing else. React
- * and motion set styles through the DOM, which the policy does not govern, so no inline styles.
+ * also from the favicon service, connections to the page only (the host asks the breach range
+ * service), nothing else. React and motion set styles through the DOM, which the policy does not
+ * govern, so no inline styles.
  */
-function contentSecurityPolicy(favicons: string, breaches: string): Plugin {
+function contentSecurityPolicy(favicons: string): Plugin {
   const policy = [
     "default-src 'none'",
     "script-src 'self'",
     "style-src 'self'",
     "font-src 'self'",
     `img-src 'self' data: ${favicons}`,
-    `connect-src 'self' ${breaches}`,
+    "connect-src 'self'",
     "base-uri 'none'",
     "form-action 'self'",
   ].join("; ");
@@ -84,20 +84,11 @@ function prerenderLockedScreen(define: Record<string, string>): Plugin {
 
 export default defineConfig(({ mode }) => {
   const favicons = serviceAddress("LOCKWELL_FAVICON_SERVICE", mode);
-  const breaches = serviceAddress("LOCKWELL_BREACH_SERVICE", mode);
-  const define = {
-    __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(favicons),
-    __LOCKWELL_BREACH_SERVICE__: JSON.stringify(breaches),
-  };
+  const define = { __LOCKWELL_FAVICON_SERVICE__: JSON.stringify(favicons) };
   return {
     root: "page",
     publicDir: "../resources/public",
-    plugins: [
-      react(),
-      tailwindcss(),
-      contentSecurityPolicy(favicons, breaches),
-      prerenderLockedScreen(define),
-    ],
+    plugins: [react(), tailwindcss(), contentSecurityPolicy(favicons), prerenderLockedScreen(define)],
     define,
     build: {
       outDir: "../build/page-dist",

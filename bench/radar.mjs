@@ -1,7 +1,8 @@
 // The breach radar in the real app: a scan of 1,000 logins against the loopback range fake, which
 // answers every prefix with a reply of real size. The fake's own time per request is measured on
-// its side, so what remains is the page's cost per login: hashing, the request, reading the reply,
-// drawing the progress. Prints a markdown table; asserts nothing.
+// its side, so what remains is the app's cost per login: hashing in the page, the bridge call, the
+// host's request and its reading of the reply, drawing the progress. Prints a markdown table;
+// asserts nothing.
 import { subscribe } from "node:diagnostics_channel";
 import { By } from "selenium-webdriver";
 import { REAL_RANGE_LINES, startFakeServices } from "../tests/e2e/fakeServices.js";

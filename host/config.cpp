@@ -7,7 +7,7 @@ namespace lockwell::config {
 
 namespace {
 
-constexpr std::array<std::string_view, 25> granted_calls = {
+constexpr std::array<std::string_view, 26> granted_calls = {
     "plugin:store|load",
     "plugin:store|get",
     "plugin:store|set",
@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, 25> granted_calls = {
     "plugin:window|start_dragging",
     "plugin:window|internal_toggle_maximize",
     "plugin:opener|open_url",
+    "plugin:breach|count",
 };
 
 // Read-only queries: harmless state the page may ask for.

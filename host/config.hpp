@@ -30,6 +30,9 @@ inline constexpr std::chrono::seconds close_grace{3};
 
 inline constexpr unsigned short sync_port = 8080;
 
+// The breach range service's origin, a build setting (the test build points it at a loopback fake).
+inline constexpr std::string_view breach_service = LOCKWELL_BREACH_SERVICE;
+
 // True when the page in the window `label` may call the plug-in command `name`.
 bool permits(std::string_view label, std::string_view name);
 

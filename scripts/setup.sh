@@ -10,7 +10,7 @@ npm_version=11.21.3
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libwebkit2gtk-4.1-dev libboost1.81-dev libboost-json1.81-dev libbrotli-dev
+  libwebkit2gtk-4.1-dev libsoup-3.0-dev libboost1.81-dev libboost-json1.81-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openssl
   webkit2gtk-driver xvfb openbox xdotool xclip x11-utils zbar-tools imagemagick

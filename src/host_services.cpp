@@ -34,6 +34,8 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       window_commands_(shell.window()),
       webview_commands_(shell.window()),
       opener_(launcher_),
+      http_(std::string(config::window_title) + "/" + std::string(config::version)),
+      breach_(http_, std::string(config::breach_service)),
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
   sync::register_sync_commands(host_commands_, shared_vault_, *network_tables_);
@@ -43,6 +45,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
   dispatcher_.add_service("webview", webview_commands_);
   dispatcher_.add_service("app", app_commands_);
   dispatcher_.add_service("opener", opener_);
+  dispatcher_.add_service("breach", breach_);
   dispatcher_.add_service("resources", resource_commands_);
   shell.on_close_request([this] { closing_.request(); });
   sync::start_sync_service(pool_, shared_vault_, events_, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/breach/breach_service.hpp"
 #include "host/bridge/close_handshake.hpp"
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/event_commands.hpp"
@@ -16,6 +17,7 @@
 #include "host/bridge/window_commands.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
+#include "host/platform/gtk/soup_http_client.hpp"
 #include "host/platform/network_tables.hpp"
 #include "host/store/store_registry.hpp"
 #include "host/sync/shared_vault.hpp"
@@ -58,6 +60,8 @@ class HostServices {
   WebviewCommands webview_commands_;
   AppCommands app_commands_;
   OpenerService opener_;
+  gtk::SoupHttpClient http_;
+  breach::BreachService breach_;
   ResourceCommands resource_commands_;
   Dispatcher dispatcher_;
 };

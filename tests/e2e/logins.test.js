@@ -158,7 +158,7 @@ describe("logins screens", () => {
     await waitFor(async () => (await listedNames()).join() === OTHER.name, { what: "the list without it" });
   });
 
-  it("refuses every fetch and image outside the page and the two services", async () => {
+  it("refuses every fetch outside the page, even to the breach service the host asks, and images from strangers", async () => {
     const hits = [];
     const stranger = createServer((request, response) => {
       hits.push(request.url);
@@ -184,10 +184,14 @@ describe("logins screens", () => {
         port,
         RANGE_PORT,
       );
-      assert.deepEqual(outcome, ["refused", "refused", "status 200"]);
+      assert.deepEqual(outcome, ["refused", "refused", "refused"]);
       assert.deepEqual(hits, []);
       const refused = await driver().executeScript("return window.__refused");
-      assert.deepEqual(refused, [`http://127.0.0.1:${port}/data`, `http://127.0.0.1:${port}/picture.png`]);
+      assert.deepEqual(refused, [
+        `http://127.0.0.1:${port}/data`,
+        `http://127.0.0.1:${port}/picture.png`,
+        `http://127.0.0.1:${RANGE_PORT}/range/5BAA6`,
+      ]);
     } finally {
       stranger.closeAllConnections();
       await new Promise((resolve) => stranger.close(resolve));
