@@ -1,4 +1,4 @@
-import { act, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
 import { vaultStore } from "../../core/vaultStore";
@@ -82,5 +82,36 @@ describe("the vault list", () => {
 
     await user.type(screen.getByPlaceholderText("Search passwords..."), "Login 9999");
     await listed(["Login 9999"]);
+  });
+
+  it("hands a row whose login left to the next one, which shows only its own content and appears afresh", () => {
+    renderAt("/vault", [
+      login("old", { name: "Old Site", email: "old@example.org", url: "https://old.example" }),
+    ]);
+    const row = screen.getByRole("listitem");
+    fireEvent.error(within(row).getByRole("img", { name: "Old Site" }));
+    expect(within(row).getByText("O")).toBeInTheDocument();
+    const appear = row.className;
+
+    const next = login("new", { name: "New Site", url: "https://new.example" });
+    act(() => vaultStore.setState({ items: [next] }));
+    expect(screen.getByRole("listitem")).toBe(row);
+    expect(rowNames()).toEqual(["New Site"]);
+    // No e-mail line, no letter and no failed favicon left over from the login before.
+    expect(row).not.toHaveTextContent("old@example.org");
+    expect(within(row).getByRole("img", { name: "New Site" })).toHaveAttribute(
+      "src",
+      faviconAddress("https://new.example"),
+    );
+    expect(row.className).not.toBe(appear);
+    expect(row.className).toMatch(/animate-row-appear/);
+  });
+
+  it("fades out a row that no login takes over, out of reach of the pointer, then drops it", async () => {
+    const { user } = renderAt("/vault", VAULT);
+    await user.type(screen.getByPlaceholderText("Search passwords..."), "work");
+    const leaving = screen.getAllByRole("listitem").find((item) => item.textContent?.includes("my bank"));
+    expect(leaving).toHaveClass("animate-row-leave", "pointer-events-none");
+    await listed(["Work Email"]);
   });
 });
