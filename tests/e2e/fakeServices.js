@@ -39,9 +39,10 @@ function solidPng(size, [red, green, blue]) {
 export const FAVICON_COLOUR = [255, 102, 0];
 const FAVICON = solidPng(32, FAVICON_COLOUR);
 
-// Made-up digests that share the asked prefix, so that a reply has its real size and shape.
-function fillerSuffixes(prefix, lines) {
-  return Array.from({ length: lines }, (_, i) => `${sha1Hex(`${prefix}:${i}`).slice(5)}:${(i % 97) + 1}`);
+// Made-up digest suffixes, so that a reply has its real size and shape. The same for every prefix,
+// and made once: the fake's own work per request competes with the app's for the machine.
+function fillerLines(lines) {
+  return Array.from({ length: lines }, (_, i) => `${sha1Hex(`filler:${i}`).slice(5)}:${(i % 97) + 1}`).sort();
 }
 
 function listen(server, port) {
@@ -71,6 +72,8 @@ export async function startFakeServices({ rangeLines = REAL_RANGE_LINES } = {}) 
   const breached = new Map();
   const rangeRequests = [];
   const faviconRequests = [];
+  const filler = fillerLines(rangeLines);
+  const fillerReply = filler.join("\r\n");
 
   const range = createServer((request, response) => {
     const prefix = /^\/range\/([0-9A-F]{5})$/.exec(request.url ?? "")?.[1];
@@ -79,14 +82,12 @@ export async function startFakeServices({ rangeLines = REAL_RANGE_LINES } = {}) 
       return;
     }
     rangeRequests.push(prefix);
-    const lines = fillerSuffixes(prefix, rangeLines);
-    for (const [digest, count] of breached) {
-      if (digest.startsWith(prefix)) lines.push(`${digest.slice(5)}:${count}`);
-    }
-    lines.sort();
-    response
-      .writeHead(200, { "Content-Type": "text/plain", "Access-Control-Allow-Origin": "*" })
-      .end(lines.join("\r\n"));
+    const listed = [...breached].filter(([digest]) => digest.startsWith(prefix));
+    const reply =
+      listed.length === 0
+        ? fillerReply
+        : [...filler, ...listed.map(([digest, count]) => `${digest.slice(5)}:${count}`)].sort().join("\r\n");
+    response.writeHead(200, { "Content-Type": "text/plain", "Access-Control-Allow-Origin": "*" }).end(reply);
   });
 
   const favicons = createServer((request, response) => {
