@@ -18,7 +18,8 @@ struct HttpResponse {
 struct HttpLimits {
   // From the call until the whole body has arrived.
   std::chrono::milliseconds timeout;
-  // A longer body fails the request instead of filling memory.
+  // A longer body fails the request: at once when the server declares its length, else once it is
+  // in (the timeout bounds how much can arrive).
   std::size_t max_body;
 };
 

@@ -6,8 +6,6 @@ namespace lockwell::gtk {
 
 namespace {
 
-constexpr gsize read_chunk = 64 * 1024;
-
 std::string take_message(GError* error) {
   std::string message = error ? error->message : "the transfer broke off";
   g_clear_error(&error);
@@ -27,20 +25,18 @@ struct SoupHttpClient::Request {
   Done done;
   GObjectPtr<SoupMessage> message;
   GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-  GObjectPtr<GInputStream> body_stream;
-  std::string body;
   guint timer = 0;
   bool timed_out = false;
+  bool too_long = false;
 
   ~Request() {
     if (timer != 0) g_source_remove(timer);
   }
 
-  Error failure(GError* error) {
-    if (timed_out) {
-      g_clear_error(&error);
-      return fail("no complete answer in time");
-    }
+  Error failure(GError* error) const {
+    if (timed_out || too_long) g_clear_error(&error);
+    if (timed_out) return fail("no complete answer in time");
+    if (too_long) return fail("the answer is longer than " + std::to_string(limits.max_body) + " bytes");
     return fail(take_message(error));
   }
 };
@@ -62,8 +58,9 @@ void SoupHttpClient::get(const std::string& url, HttpLimits limits, Done done) {
   auto* request = new Request{this, limits, std::move(done), std::move(message)};
   in_flight_.insert(request);
   request->timer = g_timeout_add(static_cast<guint>(limits.timeout.count()), on_timeout, request);
-  soup_session_send_async(session_.get(), request->message.get(), G_PRIORITY_DEFAULT,
-                          request->cancellable.get(), on_sent, request);
+  g_signal_connect(request->message.get(), "got-headers", G_CALLBACK(on_headers), request);
+  soup_session_send_and_read_async(session_.get(), request->message.get(), G_PRIORITY_DEFAULT,
+                                   request->cancellable.get(), on_body, request);
 }
 
 gboolean SoupHttpClient::on_timeout(gpointer data) {
@@ -74,29 +71,23 @@ gboolean SoupHttpClient::on_timeout(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void SoupHttpClient::on_sent(GObject* source, GAsyncResult* result, gpointer data) {
+// A body whose declared length is over the limit is not read at all; one without a declared
+// length is checked once it is in, and held to the time limit while it comes.
+void SoupHttpClient::on_headers(SoupMessage* message, gpointer data) {
   auto* request = static_cast<Request*>(data);
-  GError* error = nullptr;
-  GInputStream* stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
-  if (!stream) {
-    auto failure = request->failure(error);
-    if (request->client) return request->client->finish(request, std::move(failure));
-    delete request;
+  auto* headers = soup_message_get_response_headers(message);
+  if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH) return;
+  if (soup_message_headers_get_content_length(headers) <= static_cast<goffset>(request->limits.max_body))
     return;
-  }
-  request->body_stream.reset(stream);
-  read_next(request);
+  request->too_long = true;
+  g_cancellable_cancel(request->cancellable.get());
 }
 
-void SoupHttpClient::read_next(Request* request) {
-  g_input_stream_read_bytes_async(request->body_stream.get(), read_chunk, G_PRIORITY_DEFAULT,
-                                  request->cancellable.get(), on_read, request);
-}
-
-void SoupHttpClient::on_read(GObject* source, GAsyncResult* result, gpointer data) {
+void SoupHttpClient::on_body(GObject* source, GAsyncResult* result, gpointer data) {
   auto* request = static_cast<Request*>(data);
+  g_signal_handlers_disconnect_by_data(request->message.get(), request);
   GError* error = nullptr;
-  GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
   if (!request->client) {
     if (bytes) g_bytes_unref(bytes);
     g_clear_error(&error);
@@ -106,20 +97,15 @@ void SoupHttpClient::on_read(GObject* source, GAsyncResult* result, gpointer dat
   if (!bytes) return request->client->finish(request, request->failure(error));
 
   gsize size = 0;
-  const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  if (size == 0) {
+  const auto* body = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  if (size > request->limits.max_body) {
     g_bytes_unref(bytes);
-    const unsigned status = soup_message_get_status(request->message.get());
-    return request->client->finish(request, HttpResponse{status, std::move(request->body)});
+    request->too_long = true;
+    return request->client->finish(request, request->failure(nullptr));
   }
-  if (request->body.size() + size > request->limits.max_body) {
-    g_bytes_unref(bytes);
-    return request->client->finish(
-        request, fail("the answer is longer than " + std::to_string(request->limits.max_body) + " bytes"));
-  }
-  request->body.append(chunk, size);
+  HttpResponse response{soup_message_get_status(request->message.get()), std::string(body, size)};
   g_bytes_unref(bytes);
-  read_next(request);
+  request->client->finish(request, std::move(response));
 }
 
 void SoupHttpClient::finish(Request* request, Result<HttpResponse> result) {

@@ -10,7 +10,9 @@
 namespace lockwell::gtk {
 
 // libsoup on the main loop: asynchronous, so a slow server never holds the window, and one
-// session, so consecutive requests to a service reuse its connection.
+// session, so consecutive requests to a service reuse its connection. The body is read by libsoup
+// in one operation rather than chunk by chunk from here: every chunk handed over costs a turn of
+// the main loop, which a scan of a thousand lookups notices.
 class SoupHttpClient final : public HttpClient {
  public:
   explicit SoupHttpClient(std::string user_agent) : user_agent_(std::move(user_agent)) {}
@@ -23,10 +25,9 @@ class SoupHttpClient final : public HttpClient {
 
  private:
   struct Request;
-  static void on_sent(GObject* source, GAsyncResult* result, gpointer data);
-  static void on_read(GObject* source, GAsyncResult* result, gpointer data);
+  static void on_headers(SoupMessage* message, gpointer data);
+  static void on_body(GObject* source, GAsyncResult* result, gpointer data);
   static gboolean on_timeout(gpointer data);
-  static void read_next(Request* request);
   void finish(Request* request, Result<HttpResponse> result);
 
   std::string user_agent_;

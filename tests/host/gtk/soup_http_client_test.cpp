@@ -9,6 +9,7 @@
 
 #include <future>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -100,13 +101,27 @@ TEST(SoupHttpClient, HandsOnAnErrorStatusAsAResponse) {
   EXPECT_EQ(answer->status, 503U);
 }
 
-TEST(SoupHttpClient, FailsOnABodyOverTheLimit) {
-  OneShotServer server(response("200 OK", std::string(200'000, 'A')));
+// The same body with its length declared up front and sent in chunks of undeclared total.
+class OverTheLimit : public testing::TestWithParam<std::string> {};
+
+TEST_P(OverTheLimit, FailsTheRequest) {
+  OneShotServer server(GetParam());
   SoupHttpClient client("lockwell-test/1");
   const auto answer = get(client, server.url("/big"), {5s, 100'000});
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), "the answer is longer than 100000 bytes");
 }
+
+std::string chunked(const std::string& body) {
+  std::ostringstream hex;
+  hex << std::hex << body.size();
+  return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + hex.str() + "\r\n" +
+         body + "\r\n0\r\n\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, OverTheLimit,
+                         testing::Values(response("200 OK", std::string(200'000, 'A')),
+                                         chunked(std::string(200'000, 'A'))));
 
 TEST(SoupHttpClient, FailsWhenNoAnswerComesInTime) {
   OneShotServer server("");
