@@ -81,25 +81,33 @@ Result<HttpResponse> get(SoupHttpClient& client, const std::string& url, HttpLim
   return *answer;
 }
 
-TEST(SoupHttpClient, GetsTheBodyAndSendsItsUserAgent) {
-  OneShotServer server(response("200 OK", "ABCDEF:1\r\n"));
+struct ResponseCase {
+  const char* name;
+  const char* status_line;
+  unsigned status;
+};
+
+// Any status the server sends is a response with its body; judging it is the caller's business.
+class Response : public testing::TestWithParam<ResponseCase> {};
+
+TEST_P(Response, HandsOnStatusAndBodyAndSendsTheUserAgent) {
+  OneShotServer server(response(GetParam().status_line, "ABCDEF:1\r\n"));
   SoupHttpClient client("lockwell-test/1");
   const auto answer = get(client, server.url("/range/5BAA6"));
   ASSERT_TRUE(answer) << answer.error();
-  EXPECT_EQ(answer->status, 200U);
+  EXPECT_EQ(answer->status, GetParam().status);
   EXPECT_EQ(answer->body, "ABCDEF:1\r\n");
   const auto head = server.request_head();
   EXPECT_TRUE(head.starts_with("GET /range/5BAA6 HTTP/1.1\r\n")) << head;
   EXPECT_NE(head.find("User-Agent: lockwell-test/1\r\n"), std::string::npos) << head;
 }
 
-TEST(SoupHttpClient, HandsOnAnErrorStatusAsAResponse) {
-  OneShotServer server(response("503 Service Unavailable", "busy"));
-  SoupHttpClient client("lockwell-test/1");
-  const auto answer = get(client, server.url("/range/5BAA6"));
-  ASSERT_TRUE(answer) << answer.error();
-  EXPECT_EQ(answer->status, 503U);
-}
+INSTANTIATE_TEST_SUITE_P(Statuses, Response,
+                         testing::Values(ResponseCase{"Ok", "200 OK", 200},
+                                         ResponseCase{"Unavailable", "503 Service Unavailable", 503}),
+                         [](const testing::TestParamInfo<ResponseCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // The same body with its length declared up front and sent in chunks of undeclared total.
 class OverTheLimit : public testing::TestWithParam<std::string> {};
