@@ -16,14 +16,15 @@ describe("Base64", () => {
     },
   );
 
-  it.each([0, 1, 3 * 65536 - 1, 3 * 65536, 3 * 65536 + 1, 3 * 65536 * 2 + 2])(
+  const SLICE = 3 * 16384;
+  it.each([0, 1, SLICE - 1, SLICE, SLICE + 1, SLICE * 2 + 2])(
     "pauses between slices of %i bytes and writes the same text",
     async (length) => {
       const bytes = random(length);
       let pauses = 0;
       const sliced = await encodeBase64(bytes, async () => void (pauses += 1));
       expect(sliced).toBe(reference(bytes));
-      expect(pauses).toBe(Math.max(0, Math.ceil(length / (3 * 65536)) - 1));
+      expect(pauses).toBe(Math.max(0, Math.ceil(length / SLICE) - 1));
     },
   );
 

@@ -22,8 +22,8 @@ function encodeRange(bytes: Uint8Array, from: number, to: number, out: Uint8Arra
   }
 }
 
-/** A multiple of 3, so every slice but the last ends on a whole group; a few milliseconds of work. */
-const BYTES_PER_SLICE = 3 * 65536;
+/** A multiple of 3, so every slice but the last ends on a whole group; well under a millisecond. */
+const BYTES_PER_SLICE = 3 * 16384;
 
 /** Awaits `between()` after each slice of the input but the last: a large vault's text takes long. */
 export async function encodeBase64(

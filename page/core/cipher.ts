@@ -2,7 +2,7 @@ import { md5 } from "@noble/hashes/legacy.js";
 import { bytesToHex } from "@noble/hashes/utils.js";
 import { decodeBase64, encodeBase64 } from "./base64";
 import { concatBytes } from "./vault/bytes";
-import { nextTask } from "./nextTask";
+import { pacer } from "./pacer";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
 // key and IV from EVP_BytesToKey with MD5 and one round, so `openssl enc -aes-256-cbc -md md5`
@@ -58,7 +58,7 @@ export async function encryptBytes(
     const { key, iv } = await aesCbcKey(passphrase, salt, "encrypt");
     // Web Crypto always adds the PKCS#7 padding, a whole block for block-aligned input.
     const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, plainBytes);
-    return await encodeBase64(concatBytes(MAGIC, salt, new Uint8Array(sealed)), nextTask);
+    return await encodeBase64(concatBytes(MAGIC, salt, new Uint8Array(sealed)), pacer());
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;
