@@ -1,5 +1,5 @@
 import { decryptText, encryptBytes } from "./cipher";
-import { itemJson } from "./vault/itemJson";
+import { itemJsonBytes } from "./vault/itemJsonBytes";
 import { jsonBytesInSlices } from "./vault/slices";
 import type { VaultItem } from "./vaultItem";
 
@@ -7,7 +7,7 @@ import type { VaultItem } from "./vaultItem";
 export async function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
   // Made in slices, and never in the task of the change itself: with thousands of entries the
   // JSON alone takes tens of milliseconds.
-  return encryptBytes(await jsonBytesInSlices(items, itemJson), masterKey);
+  return encryptBytes(await jsonBytesInSlices(items, itemJsonBytes), masterKey);
 }
 
 function isVault(value: unknown): value is VaultItem[] {

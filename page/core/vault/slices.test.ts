@@ -2,8 +2,9 @@
 import { describe, expect, it } from "vitest";
 import { jsonBytesInSlices } from "./slices";
 
-// What JSON.stringify writes for an element of an array.
-const element = (value: unknown) => JSON.stringify(value) ?? "null";
+// What JSON.stringify writes for an element of an array, in UTF-8.
+const encoder = new TextEncoder();
+const element = (value: unknown) => encoder.encode(JSON.stringify(value) ?? "null");
 const text = async (items: unknown[]) => new TextDecoder().decode(await jsonBytesInSlices(items, element));
 
 const item = (i: number) => ({
@@ -18,8 +19,8 @@ describe("jsonBytesInSlices", () => {
     ["text outside ASCII", [{ name: "Zoë 日本 🔑" }, { notes: "\ud800 lone" }]],
     ["an empty vault", []],
     ["one item", [item(1)]],
-    ["exactly one slice", Array.from({ length: 2000 }, (_, i) => item(i))],
-    ["one past a slice", Array.from({ length: 2001 }, (_, i) => item(i))],
+    ["exactly one slice", Array.from({ length: 250 }, (_, i) => item(i))],
+    ["one past a slice", Array.from({ length: 251 }, (_, i) => item(i))],
     ["several slices and a part", Array.from({ length: 4500 }, (_, i) => item(i))],
     ["elements JSON writes as null", [item(1), undefined, () => 1, Symbol("s"), null, item(2)]],
     [

@@ -1,32 +1,41 @@
 import { nextTask } from "../nextTask";
 import { pacer } from "../pacer";
-import { concatBytes } from "./bytes";
 
 // Work on a whole vault, cut into slices of well under a millisecond, so that input and painting
 // get their turn while a vault of thousands of entries is being written.
 
 const ITEMS_PER_SLICE = 250;
-const encoder = new TextEncoder();
+const OPEN = 0x5b; // [
+const COMMA = 0x2c;
+const CLOSE = 0x5d; // ]
 
 /**
- * The UTF-8 bytes of the JSON array of `items`, each element written by `json`, made
+ * The UTF-8 bytes of the JSON array of `items`, each element's bytes given by `json`, asked for
  * `ITEMS_PER_SLICE` elements at a time, giving way between them as `pacer` decides.
  */
 export async function jsonBytesInSlices<T>(
   items: readonly T[],
-  json: (item: T) => string,
+  json: (item: T) => Uint8Array,
 ): Promise<Uint8Array<ArrayBuffer>> {
-  const parts: Uint8Array[] = [];
   // The change that asked for the write is still running its own task.
   await nextTask();
   const pause = pacer();
-  for (let start = 0; start < items.length; start += ITEMS_PER_SLICE) {
-    if (start > 0) await pause();
-    const elements = items
-      .slice(start, start + ITEMS_PER_SLICE)
-      .map(json)
-      .join(",");
-    parts.push(encoder.encode(start === 0 ? elements : `,${elements}`));
+  const parts: Uint8Array[] = [];
+  let length = items.length === 0 ? 2 : items.length + 1;
+  for (const [index, item] of items.entries()) {
+    if (index > 0 && index % ITEMS_PER_SLICE === 0) await pause();
+    const part = json(item);
+    parts.push(part);
+    length += part.length;
   }
-  return concatBytes(encoder.encode("["), ...parts, encoder.encode("]"));
+  const out = new Uint8Array(length);
+  out[0] = OPEN;
+  let at = 1;
+  for (const [index, part] of parts.entries()) {
+    if (index > 0) out[at++] = COMMA;
+    out.set(part, at);
+    at += part.length;
+  }
+  out[at] = CLOSE;
+  return out;
 }
