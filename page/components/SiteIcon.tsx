@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useDeferredValue, useState } from "react";
 import { avatarColor } from "../core/logins/avatarColor";
 import { faviconAddress } from "../core/logins/faviconAddress";
 
@@ -22,19 +22,25 @@ const SIZES = {
 export function SiteIcon({ name, url, color, size }: SiteIconProps) {
   const [imageFailed, setImageFailed] = useState(false);
   const favicon = url !== "" && !imageFailed ? faviconAddress(url) : null;
+  // Starting an image load is the dearest part of drawing a tile, so it follows in a render of its
+  // own: a list that refills its rows on a keystroke draws them first, and a tile replaced before
+  // then never asks for its image at all.
+  const requested = useDeferredValue(favicon, null);
   const tile = `flex shrink-0 items-center justify-center overflow-hidden ${SIZES[size]}`;
 
   if (favicon) {
     return (
       <div className={tile}>
-        <img
-          src={favicon}
-          alt={name}
-          className="h-2/3 w-2/3 object-contain"
-          decoding="async"
-          draggable={false}
-          onError={() => setImageFailed(true)}
-        />
+        {requested && (
+          <img
+            src={requested}
+            alt={name}
+            className="h-2/3 w-2/3 object-contain"
+            decoding="async"
+            draggable={false}
+            onError={() => setImageFailed(true)}
+          />
+        )}
       </div>
     );
   }

@@ -50,7 +50,10 @@ describe("searchLogins", () => {
   });
 
   it("gives what a fresh search gives while the text grows, shrinks and changes", () => {
-    const typed = ["", "a", "an", "ana", "ana@w", "ana@", "m", "my", "my b", "k", "", "wor", "o"];
+    const typed = [
+      ...["", "a", "an", "ana", "ana@w", "ana@", "an", "anx", "an", "m", "my", "my b", "k"],
+      ...["", "wor", "o", "wor", "work e", "work", "ork", ""],
+    ];
     for (const search of typed) {
       const fresh = searchLogins([...VAULT], search).map((item) => item.id);
       expect(

@@ -14,13 +14,23 @@ function foldedTexts(item: VaultItem) {
   return texts;
 }
 
+/** One search's result: the kept positions in the index, and the logins at them. */
+interface Search {
+  needle: string;
+  kept: number[];
+  shown: VaultItem[];
+}
+
 /** The listable logins of one item list, with their folded texts side by side. */
 interface SearchIndex {
   logins: VaultItem[];
   names: string[];
   emails: string[];
-  /** The last search on this list: a longer text that holds it can only keep fewer of these. */
-  last: { needle: string; kept: number[] } | null;
+  /**
+   * The searches along the text being typed, each one's text holding the one before it. Typing on
+   * narrows the last one; erasing goes back to one already made, without a scan or a new list.
+   */
+  trail: Search[];
 }
 
 // Item lists are replaced, never changed in place, so an index holds for as long as its list lives.
@@ -30,7 +40,7 @@ const indexes = new WeakMap<readonly VaultItem[], SearchIndex>();
 function searchIndex(items: readonly VaultItem[]): SearchIndex {
   let index = indexes.get(items);
   if (!index) {
-    index = { logins: [], names: [], emails: [], last: null };
+    index = { logins: [], names: [], emails: [], trail: [] };
     for (const item of items) {
       if (item.isDeleted === true || item.type !== "password") continue;
       const { name, email } = foldedTexts(item);
@@ -48,18 +58,22 @@ function searchIndex(items: readonly VaultItem[]): SearchIndex {
  * holds the search text. Case is folded with the Unicode default mapping (toLowerCase), which
  * does not depend on the user's locale; the text is used as typed, blanks included.
  */
-export function searchLogins(items: readonly VaultItem[], search: string): VaultItem[] {
+export function searchLogins(items: readonly VaultItem[], search: string): readonly VaultItem[] {
   const index = searchIndex(items);
-  const { logins, names, emails, last } = index;
+  const { logins, names, emails, trail } = index;
   const needle = search.toLowerCase();
+  while (trail.length > 0 && !needle.includes(trail.at(-1)!.needle)) trail.pop();
+  const from = trail.at(-1);
+  if (from?.needle === needle) return from.shown;
   const matches = (at: number) =>
     names[at]!.includes(needle) || (emails[at] !== "" && emails[at]!.includes(needle));
   let kept: number[];
-  if (last !== null && needle.includes(last.needle)) kept = last.kept.filter(matches);
+  if (from) kept = from.kept.filter(matches);
   else {
     kept = [];
     for (let at = 0; at < logins.length; at++) if (matches(at)) kept.push(at);
   }
-  index.last = { needle, kept };
-  return kept.map((at) => logins[at]!);
+  const shown = kept.map((at) => logins[at]!);
+  trail.push({ needle, kept, shown });
+  return shown;
 }

@@ -11,7 +11,7 @@ import { useVisibleRows } from "./useVisibleRows";
  * handed the next login that enters it: a keystroke that replaces every visible login then only
  * refills the rows.
  */
-export function LoginList({ logins }: { logins: VaultItem[] }) {
+export function LoginList({ logins }: { logins: readonly VaultItem[] }) {
   const { box, onScroll, first, last, total } = useVisibleRows(logins.length, ROW_SLOT);
   const { rows, removeRow } = useRowSlots(logins, first, last);
   const navigate = useNavigate();

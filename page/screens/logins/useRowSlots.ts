@@ -12,14 +12,14 @@ export interface ListRow {
 }
 
 interface Placed {
-  logins: VaultItem[];
+  logins: readonly VaultItem[];
   first: number;
   last: number;
   slots: RowSlot[];
   rows: ListRow[];
 }
 
-function place(previous: Placed | null, logins: VaultItem[], first: number, last: number): Placed {
+function place(previous: Placed | null, logins: readonly VaultItem[], first: number, last: number): Placed {
   const visible = logins.slice(first, last);
   const placement = placeRows(
     previous?.slots ?? [],
@@ -45,7 +45,7 @@ function place(previous: Placed | null, logins: VaultItem[], first: number, last
  * that swaps what the view shows refills the rows it has instead of unmounting them and mounting
  * new ones. Rows left over fade out until `removeRow` drops them.
  */
-export function useRowSlots(logins: VaultItem[], first: number, last: number) {
+export function useRowSlots(logins: readonly VaultItem[], first: number, last: number) {
   const [placed, setPlaced] = useState(() => place(null, logins, first, last));
   const removeRow = useCallback(
     (row: number) =>
