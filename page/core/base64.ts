@@ -25,11 +25,19 @@ function encodeRange(bytes: Uint8Array, from: number, to: number, out: Uint8Arra
 /** A multiple of 3, so every slice but the last ends on a whole group; well under a millisecond. */
 const BYTES_PER_SLICE = 3 * 16384;
 
-/** Awaits `between()` after each slice of the input but the last: a large vault's text takes long. */
+/** The engine's own encoder, standard alphabet with padding, where the engine has one. */
+type NativeEncoder = (this: Uint8Array) => string;
+
+/**
+ * Awaits `between()` after each slice of the input but the last: a large vault's text takes long.
+ * An engine with its own encoder does a large vault in a few milliseconds, in one go.
+ */
 export async function encodeBase64(
   bytes: Uint8Array,
   between: () => Promise<void> = async () => {},
 ): Promise<string> {
+  const native = (bytes as Uint8Array & { toBase64?: NativeEncoder }).toBase64;
+  if (native) return native.call(bytes);
   const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   for (let from = 0; from < bytes.length; from += BYTES_PER_SLICE) {
     if (from > 0) await between();
