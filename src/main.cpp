@@ -92,6 +92,10 @@ int run(int argc, char** argv) {
               [&services](std::string message, std::function<void(std::string)> respond) {
                 services->on_message(std::move(message), std::move(respond));
               },
+          .on_call_part =
+              [&services](std::string part, std::function<void(std::string)> respond) {
+                services->on_call_part(std::move(part), std::move(respond));
+              },
           .on_page_load = [&services] { services->on_page_load(); },
           .on_external_link = [&services](const std::string& uri) { services->on_external_link(uri); },
       });

@@ -9,28 +9,24 @@
 
 namespace lockwell {
 
-namespace {
+const Error call_refused{"Call refused: it does not come from this application's page"};
 
 // Compares without an early exit, so timing says nothing about how much of a key matched.
-bool same_key(std::string_view a, std::string_view b) {
+bool same_run_key(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
   for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
 }
 
-const Error refused{"Call refused: it does not come from this application's page"};
-
-}  // namespace
-
 Result<BridgeCall> parse_bridge_call(std::string_view text, std::string_view run_key) {
   boost::system::error_code ec;
   boost::json::value message = boost::json::parse(text, ec);
-  if (ec || !message.is_object()) return refused;
+  if (ec || !message.is_object()) return call_refused;
   auto& object = message.get_object();
 
   const auto* key = object.if_contains("key");
-  if (!key || !key->is_string() || !same_key(key->get_string(), run_key)) return refused;
+  if (!key || !key->is_string() || !same_run_key(key->get_string(), run_key)) return call_refused;
 
   const auto* cmd = object.if_contains("cmd");
   if (!cmd || !cmd->is_string()) return fail("Malformed call: `cmd` must be a text");

@@ -18,6 +18,12 @@ struct BridgeCall {
 // refused before anything in it is looked at further.
 Result<BridgeCall> parse_bridge_call(std::string_view text, std::string_view run_key);
 
+// The answer to anything that does not carry the per-run key.
+extern const Error call_refused;
+
+// Compares two keys in a time that does not depend on where they differ.
+bool same_run_key(std::string_view a, std::string_view b);
+
 // A fresh per-run key: 32 bytes from the system's secure random source, as hex.
 std::string make_run_key();
 

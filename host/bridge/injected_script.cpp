@@ -17,6 +17,7 @@ constexpr std::string_view script_template = R"JS((() => {
   const { stringify, parse } = JSON;
   const apply = Reflect.apply;
   const then = Promise.prototype.then;
+  const { slice, charCodeAt } = String.prototype;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
   const post = channel.postMessage.bind(channel);
   const request = window.fetch;
@@ -24,6 +25,7 @@ constexpr std::string_view script_template = R"JS((() => {
   // The call text is assembled from strings rather than stringified as one object: an inherited
   // toJSON would otherwise be handed the object that holds the key.
   const callPrefix = '{"key":"@KEY@","cmd":';
+  const partKey = "@KEY@";
   const handlers = new Map();
   let nextCallback = 1;
 
@@ -31,14 +33,28 @@ constexpr std::string_view script_template = R"JS((() => {
   // each other's order: calls made while one is on its way are held back until it is answered, so
   // the host still receives every call in the order the page made it (a set before its save).
   let ahead = null;
+  // Without a prototype, no getter that a page script puts on Object.prototype is asked for a
+  // member of the request, and so none sees its body.
+  const postBody = (body) =>
+    apply(then, apply(request, window, ["@CALL_PATH@", { __proto__: null, method: "POST", body }]), [
+      (response) => apply(responseText, response, []),
+    ]);
+  // Each part goes once the host has taken the one before, in a task of its own; a part the host
+  // refuses ends the call with its answer. A part never ends between the two halves of a character
+  // beyond the BMP: it travels as UTF-8, where a lone half would be lost.
+  const postParts = (text, at) => {
+    let end = at + @PART@;
+    const unit = apply(charCodeAt, text, [end - 1]);
+    if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+    const last = end >= text.length;
+    const answer = postBody(partKey + (last ? "." : "+") + apply(slice, text, [at, end]));
+    if (last) return answer;
+    return apply(then, answer, [(reply) => ("err" in parse(reply) ? reply : postParts(text, end))]);
+  };
   const send = (text) => {
     if (ahead !== null) return apply(then, ahead, [() => send(text)]);
     if (text.length <= @LARGE@) return post(text);
-    // Without a prototype, no getter that a page script puts on Object.prototype is asked for a
-    // member of the request, and so none sees its body.
-    const answer = apply(then, apply(request, window, ["@CALL_PATH@", { __proto__: null, method: "POST", body: text }]), [
-      (response) => apply(responseText, response, []),
-    ]);
+    const answer = postParts(text, 0);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
     apply(then, settled, [() => {
@@ -123,6 +139,7 @@ std::string injected_script(std::string_view run_key) {
   replace_all(script, "@KEY@", run_key);
   replace_all(script, "@HANDLER@", message_handler_name);
   replace_all(script, "@LARGE@", std::to_string(large_call_chars));
+  replace_all(script, "@PART@", std::to_string(call_part_chars));
   replace_all(script, "@CALL_PATH@", call_request_path);
   return script;
 }

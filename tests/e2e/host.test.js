@@ -158,29 +158,42 @@ describe("native host", () => {
     });
   });
 
-  it("carries a call of megabytes in the order of the calls around it, and refuses one without the key", async () => {
+  it("carries calls of megabytes whole and in the order of the calls around it, and refuses one without the key", async () => {
     const result = await setting.app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       const invoke = window.__lockwell.invoke;
       (async () => {
         const rid = await invoke("plugin:store|load", { path: "order.dat", options: { autoSave: false, defaults: {} } });
         const large = "é€" + "x".repeat(4 * 1024 * 1024);
-        // Issued together, as the page's writes are: small, large, small.
-        const [, , , [stored]] = await Promise.all([
+        // Characters of two UTF-16 units, in two alignments: the call is cut into parts somewhere
+        // inside them, and in one of the two between the halves of a character unless it takes care.
+        const faces = ["😀".repeat(700000), "x" + "😀".repeat(700000)];
+        // Issued together, as the page's writes are: small, large, small; and something posted
+        // without the key while the large one is on its way.
+        const calls = Promise.all([
           invoke("plugin:store|set", { rid, key: "k", value: "first" }),
           invoke("plugin:store|set", { rid, key: "k", value: large }),
           invoke("plugin:store|set", { rid, key: "after", value: 1 }),
           invoke("plugin:store|get", { rid, key: "k" }),
+          invoke("plugin:store|set", { rid, key: "faces0", value: faces[0] }),
+          invoke("plugin:store|set", { rid, key: "faces1", value: faces[1] }),
         ]);
+        const stray = await fetch("/.lockwell/call", { method: "POST", body: "+" + "y".repeat(1000) }).then((r) => r.text());
+        const [, , , [stored]] = await calls;
+        const [face0] = await invoke("plugin:store|get", { rid, key: "faces0" });
+        const [face1] = await invoke("plugin:store|get", { rid, key: "faces1" });
         const unkeyed = await fetch("/.lockwell/call", {
           method: "POST",
           body: JSON.stringify({ cmd: "plugin:store|clear", args: { rid }, pad: "x".repeat(100000) }),
         }).then((response) => response.text());
         const [kept] = await invoke("plugin:store|get", { rid, key: "k" });
         const fetched = await fetch("/.lockwell/call").then((r) => "answered " + r.status, () => "refused");
-        return { same: stored === large, unkeyed, kept: kept === large, fetched };
+        const faced = face0 === faces[0] && face1 === faces[1];
+        return { same: stored === large, faced, stray, unkeyed, kept: kept === large, fetched };
       })().then(done, (error) => done({ error: String(error) }));`);
     assert.equal(result.same, true);
+    assert.equal(result.faced, true);
+    assert.match(result.stray, /Call refused/);
     assert.match(result.unkeyed, /Call refused/);
     assert.equal(result.kept, true);
     assert.equal(result.fetched, "refused");

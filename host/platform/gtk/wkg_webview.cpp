@@ -160,8 +160,8 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
   g_object_ref(request);
   g_task_set_task_data(task, body, g_object_unref);
   g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer stream, GCancellable*) {
-    // The page's own bytes, already in memory, so the read never waits; no call comes near the limit.
-    auto text = read_call_body(G_INPUT_STREAM(stream), 256 * 1024 * 1024);
+    // The page's own bytes, already in memory, so the read never waits.
+    auto text = read_call_body(G_INPUT_STREAM(stream), call_text_limit);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_task_return_pointer(read, new std::string(std::move(*text)),
                           [](gpointer p) { delete static_cast<std::string*>(p); });
@@ -181,7 +181,7 @@ void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
     finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_object_unref(request);
   } else {
-    host->hooks_.on_message(std::move(*text), [host, request](std::string answer) {
+    host->hooks_.on_call_part(std::move(*text), [host, request](std::string answer) {
       if (!host->closed_) finish_with_bytes(request, std::move(answer), "application/json");
       g_object_unref(request);
     });

@@ -16,6 +16,8 @@ namespace lockwell::gtk {
 struct WebViewHooks {
   // A message the page posted; `respond` must be called once, on the main thread.
   std::function<void(std::string message, std::function<void(std::string reply)> respond)> on_message;
+  // One part of a call the page posted as a request body; `respond` as for `on_message`.
+  std::function<void(std::string part, std::function<void(std::string reply)> respond)> on_call_part;
   // The page (re)loaded: subscriptions and anything handed to the old page are void.
   std::function<void()> on_page_load;
   // The user followed a link out of the page.
@@ -44,7 +46,7 @@ class WebViewHost {
 
  private:
   static void serve(WebKitURISchemeRequest* request, gpointer self);
-  // A call the page sent as a request rather than a script message (see large_call_chars).
+  // A part of a call the page sent as requests rather than a script message (see large_call_chars).
   void receive_call(WebKitURISchemeRequest* request);
   struct PendingCall {
     WebViewHost* host;
