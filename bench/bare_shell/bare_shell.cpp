@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     gtk::GtkShell shell(argc, argv);
     gtk::WebViewHooks hooks{
         .on_message = [](std::string, std::function<void(std::string)> respond) { respond("{}"); },
+        .on_call_part = [](std::string, std::function<void(std::string)> respond) { respond("{}"); },
         .on_page_load = [] {},
         .on_external_link = [](const std::string&) {},
     };
