@@ -39,22 +39,32 @@ constexpr std::string_view script_template = R"JS((() => {
     apply(then, apply(request, window, ["@CALL_PATH@", { __proto__: null, method: "POST", body }]), [
       (response) => apply(responseText, response, []),
     ]);
-  // Each part goes once the host has taken the one before, in a task of its own; a part the host
-  // refuses ends the call with its answer. A part never ends between the two halves of a character
-  // beyond the BMP: it travels as UTF-8, where a lone half would be lost.
-  const postParts = (text, at) => {
+  // A call's text is the head (key and command), the arguments' JSON, which may run to megabytes,
+  // and a closing brace. Each part goes once the host has taken the one before, in a task of its
+  // own, cut from the pieces as they are, so the megabytes are never copied into one string; a part
+  // the host refuses ends the call with its answer. A part never ends between the two halves of a
+  // character beyond the BMP: it travels as UTF-8, where a lone half would be lost. No part but the
+  // last ends inside the head, which is far shorter than a part.
+  const postParts = (head, args, at) => {
+    const total = head.length + args.length + 1;
     let end = at + @PART@;
-    const unit = apply(charCodeAt, text, [end - 1]);
-    if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
-    const last = end >= text.length;
-    const answer = postBody(partKey + (last ? "." : "+") + apply(slice, text, [at, end]));
+    const last = end >= total;
+    if (!last) {
+      const unit = apply(charCodeAt, args, [end - 1 - head.length]);
+      if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+    }
+    const piece =
+      (at < head.length ? apply(slice, head, [at]) : "") +
+      apply(slice, args, [at > head.length ? at - head.length : 0, end - head.length]) +
+      (last ? "}" : "");
+    const answer = postBody(partKey + (last ? "." : "+") + piece);
     if (last) return answer;
-    return apply(then, answer, [(reply) => ("err" in parse(reply) ? reply : postParts(text, end))]);
+    return apply(then, answer, [(reply) => ("err" in parse(reply) ? reply : postParts(head, args, end))]);
   };
-  const send = (text) => {
-    if (ahead !== null) return apply(then, ahead, [() => send(text)]);
-    if (text.length <= @LARGE@) return post(text);
-    const answer = postParts(text, 0);
+  const send = (head, args) => {
+    if (ahead !== null) return apply(then, ahead, [() => send(head, args)]);
+    if (head.length + args.length < @LARGE@) return post(head + args + "}");
+    const answer = postParts(head, args, 0);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
     apply(then, settled, [() => {
@@ -64,7 +74,7 @@ constexpr std::string_view script_template = R"JS((() => {
   };
 
   const invoke = (cmd, args = {}) =>
-    apply(then, send(callPrefix + stringify(cmd) + ',"args":' + stringify(args) + "}"), [
+    apply(then, send(callPrefix + stringify(cmd) + ',"args":', "" + stringify(args)), [
       (text) => {
         const reply = parse(text);
         if ("err" in reply) throw reply.err;
