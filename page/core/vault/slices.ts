@@ -28,10 +28,13 @@ export async function jsonBytesInSlices<T>(
     parts.push(part);
     length += part.length;
   }
+  // Writing megabytes into a fresh buffer is slow where every page of it is touched for the first
+  // time, so the copying gives way too.
   const out = new Uint8Array(length);
   out[0] = OPEN;
   let at = 1;
   for (const [index, part] of parts.entries()) {
+    if (index > 0 && index % ITEMS_PER_SLICE === 0) await pause();
     if (index > 0) out[at++] = COMMA;
     out.set(part, at);
     at += part.length;
