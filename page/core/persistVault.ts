@@ -1,3 +1,4 @@
+import { nextTask } from "./nextTask";
 import { saveStore, setSecureItem } from "./secureStore";
 import { encryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
@@ -6,6 +7,9 @@ import type { VaultItem } from "./vaultItem";
 export async function persistVault(items: readonly VaultItem[], masterKey: string): Promise<void> {
   const cipherText = await encryptVault(items, masterKey);
   if (cipherText === null) return;
+  // Encoding a large vault's cipher text and handing it to the host each take a while: not both in
+  // one task.
+  await nextTask();
   await setSecureItem("vault_data", cipherText);
   await saveStore();
 }
