@@ -17,7 +17,6 @@ namespace lockwell {
 HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
                            const std::filesystem::path& data_dir, std::string run_key)
     : run_key_(std::move(run_key)),
-      call_parts_(run_key_, call_text_limit),
       stores_(pool_, data_dir,
               [](const std::filesystem::path& backup) {
                 std::cerr << "lockwell-desktop: the store file could not be read; its bytes are kept in "
@@ -61,17 +60,9 @@ void HostServices::on_message(std::string message, std::function<void(std::strin
   });
 }
 
-void HostServices::on_call_part(std::string part, std::function<void(std::string)> respond) {
-  auto taken = call_parts_.take(std::move(part));
-  if (!taken) return respond(error_reply_text(taken.error()));
-  if (!*taken) return respond(reply_text(nullptr));
-  on_message(std::move(**taken), std::move(respond));
-}
-
 // A reload (the settings wipe reloads the page) must not leave the last vault on offer to the
 // network, nor subscriptions of the old page.
 void HostServices::on_page_load() {
-  call_parts_.clear();
   events_.reset();
   shared_vault_.reset();
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/breach/breach_service.hpp"
-#include "host/bridge/call_parts.hpp"
 #include "host/bridge/close_handshake.hpp"
 #include "host/bridge/dispatcher.hpp"
 #include "host/bridge/event_commands.hpp"
@@ -35,7 +34,6 @@ class HostServices {
 
   // The web view's hooks.
   void on_message(std::string message, std::function<void(std::string)> respond);
-  void on_call_part(std::string part, std::function<void(std::string)> respond);
   void on_page_load();
   void on_external_link(const std::string& uri);
 
@@ -48,7 +46,6 @@ class HostServices {
 
  private:
   const std::string run_key_;
-  CallParts call_parts_;
   WorkerPool pool_;
   sync::SharedVault shared_vault_;
   StoreRegistry stores_;

@@ -84,6 +84,7 @@ int run(int argc, char** argv) {
   auto& web_view = shell.create_web_view(
       {.page = page_resources,
        .injected_script = injected_script(run_key),
+       .call_key = run_key,
        .data_dir = *data_dir,
        .automation = automation,
        .devtools = LOCKWELL_DEVTOOLS},
@@ -91,10 +92,6 @@ int run(int argc, char** argv) {
           .on_message =
               [&services](std::string message, std::function<void(std::string)> respond) {
                 services->on_message(std::move(message), std::move(respond));
-              },
-          .on_call_part =
-              [&services](std::string part, std::function<void(std::string)> respond) {
-                services->on_call_part(std::move(part), std::move(respond));
               },
           .on_page_load = [&services] { services->on_page_load(); },
           .on_external_link = [&services](const std::string& uri) { services->on_external_link(uri); },

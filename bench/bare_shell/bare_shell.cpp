@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     gtk::GtkShell shell(argc, argv);
     gtk::WebViewHooks hooks{
         .on_message = [](std::string, std::function<void(std::string)> respond) { respond("{}"); },
-        .on_call_part = [](std::string, std::function<void(std::string)> respond) { respond("{}"); },
         .on_page_load = [] {},
         .on_external_link = [](const std::string&) {},
     };
     auto& web_view = shell.create_web_view({.page = bare_page,
                                             .injected_script = {},
+                                            .call_key = {},
                                             .data_dir = *data_dir,
                                             .automation = false,
                                             .devtools = false},

@@ -59,7 +59,8 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
       options_(std::move(options)),
       hooks_(std::move(hooks)),
       context_(make_context(options_.data_dir)),
-      content_(webkit_user_content_manager_new()) {
+      content_(webkit_user_content_manager_new()),
+      call_parts_(std::make_shared<SharedCallParts>(options_.call_key, call_text_limit)) {
   const std::string scheme(config::scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebViewHost::serve, this, nullptr);
   auto* security = webkit_web_context_get_security_manager(context_.get());
@@ -154,34 +155,48 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
     if (body) g_object_unref(body);
     return finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
   }
-  // Copying megabytes out of the body would hold up the main thread: a GIO worker reads it, and
-  // the call goes on from the main thread once it has. The request outlives both.
+  struct ReadJob {
+    GObjectPtr<GInputStream> body;
+    std::shared_ptr<SharedCallParts> parts;
+  };
+  // A GIO worker reads the part and gathers it; the call goes on from the main thread once it has.
+  // The request outlives both.
   GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_call_read, new PendingCall{this, request});
   g_object_ref(request);
-  g_task_set_task_data(task, body, g_object_unref);
-  g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer stream, GCancellable*) {
+  g_task_set_task_data(task, new ReadJob{GObjectPtr<GInputStream>(body), call_parts_},
+                       [](gpointer job) { delete static_cast<ReadJob*>(job); });
+  g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer data, GCancellable*) {
+    auto* job = static_cast<ReadJob*>(data);
     // The page's own bytes, already in memory, so the read never waits.
-    auto text = read_call_body(G_INPUT_STREAM(stream), call_text_limit);
+    auto text = read_call_body(job->body.get(), call_text_limit);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
-    g_task_return_pointer(read, new std::string(std::move(*text)),
-                          [](gpointer p) { delete static_cast<std::string*>(p); });
+    std::unique_lock hold(job->parts->lock);
+    auto* taken = new Result<std::optional<std::string>>(job->parts->parts.take(std::move(*text)));
+    hold.unlock();
+    g_task_return_pointer(read, taken,
+                          [](gpointer p) { delete static_cast<Result<std::optional<std::string>>*>(p); });
   });
   g_object_unref(task);
 }
 
 void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-  std::unique_ptr<std::string> text(
-      static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  std::unique_ptr<Result<std::optional<std::string>>> taken(
+      static_cast<Result<std::optional<std::string>>*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
   WebViewHost* host = call->host;
   WebKitURISchemeRequest* request = call->request;
   if (host->closed_) {
     g_object_unref(request);
-  } else if (!text) {
+  } else if (!taken) {
     finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_object_unref(request);
+  } else if (!*taken || !**taken) {
+    // A part refused, or one kept until the last arrives: answered here, the call is not complete.
+    finish_with_bytes(request, *taken ? reply_text(nullptr) : error_reply_text(taken->error()),
+                      "application/json");
+    g_object_unref(request);
   } else {
-    host->hooks_.on_call_part(std::move(*text), [host, request](std::string answer) {
+    host->hooks_.on_message(std::move(***taken), [host, request](std::string answer) {
       if (!host->closed_) finish_with_bytes(request, std::move(answer), "application/json");
       g_object_unref(request);
     });
@@ -233,7 +248,14 @@ void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointe
   static constexpr std::string_view steps[] = {"load-started", "load-redirected", "load-committed",
                                                "load-finished"};
   trace::mark(steps[event]);
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebViewHost*>(self)->hooks_.on_page_load();
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* host = static_cast<WebViewHost*>(self);
+  {
+    // A reloaded page starts its calls afresh.
+    std::lock_guard hold(host->call_parts_->lock);
+    host->call_parts_->parts.clear();
+  }
+  host->hooks_.on_page_load();
 }
 
 void WebViewHost::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "host/bridge/call_parts.hpp"
 #include "host/platform/gtk/gobject_ptr.hpp"
 #include "host/platform/gtk/gtk_app_window.hpp"
 #include "host/resources.hpp"
@@ -16,8 +19,6 @@ namespace lockwell::gtk {
 struct WebViewHooks {
   // A message the page posted; `respond` must be called once, on the main thread.
   std::function<void(std::string message, std::function<void(std::string reply)> respond)> on_message;
-  // One part of a call the page posted as a request body; `respond` as for `on_message`.
-  std::function<void(std::string part, std::function<void(std::string reply)> respond)> on_call_part;
   // The page (re)loaded: subscriptions and anything handed to the old page are void.
   std::function<void()> on_page_load;
   // The user followed a link out of the page.
@@ -27,6 +28,8 @@ struct WebViewHooks {
 struct WebViewOptions {
   const ResourceTable& page;
   std::string injected_script;
+  // The per-run key that the parts of a large call carry (see CallParts).
+  std::string call_key;
   std::filesystem::path data_dir;
   bool automation = false;
   bool devtools = false;
@@ -52,6 +55,14 @@ class WebViewHost {
     WebViewHost* host;
     WebKitURISchemeRequest* request;
   };
+  // Parts are read and gathered on GIO's workers, so the megabytes of a large call are copied and
+  // joined off the main thread, as one request body was before; a read still running when the web
+  // view goes keeps this alive.
+  struct SharedCallParts {
+    SharedCallParts(std::string key, std::size_t limit) : parts(std::move(key), limit) {}
+    std::mutex lock;
+    CallParts parts;
+  };
   static void on_call_read(GObject*, GAsyncResult* result, gpointer call);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
@@ -69,6 +80,7 @@ class WebViewHost {
   // has destroyed its child, and must find a live object that tells them to stop.
   WebKitWebView* view_;
   bool closed_ = false;
+  std::shared_ptr<SharedCallParts> call_parts_;
 };
 
 }  // namespace lockwell::gtk
