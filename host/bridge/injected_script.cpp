@@ -16,6 +16,7 @@ constexpr std::string_view script_template = R"JS((() => {
   "use strict";
   const { stringify, parse } = JSON;
   const apply = Reflect.apply;
+  const NativePromise = Promise;
   const then = Promise.prototype.then;
   const { slice, charCodeAt } = String.prototype;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
@@ -40,31 +41,59 @@ constexpr std::string_view script_template = R"JS((() => {
       (response) => apply(responseText, response, []),
     ]);
   // A call's text is the head (key and command), the arguments' JSON, which may run to megabytes,
-  // and a closing brace. Each part goes once the host has taken the one before, in a task of its
-  // own, cut from the pieces as they are, so the megabytes are never copied into one string; a part
-  // the host refuses ends the call with its answer. A part never ends between the two halves of a
-  // character beyond the BMP: it travels as UTF-8, where a lone half would be lost. No part but the
-  // last ends inside the head, which is far shorter than a part.
-  const postParts = (head, args, at) => {
+  // and a closing brace. Its parts are cut from these pieces as they are, so the megabytes are
+  // never copied into one string, and each is posted in a task of its own without waiting for the
+  // host to take the one before: the host reads them side by side and puts each in its place. A
+  // part never ends between the two halves of a character beyond the BMP: it travels as UTF-8,
+  // where a lone half would be lost. No part but the last ends inside the head, which is far
+  // shorter than a part.
+  const later = window.setTimeout;
+  const nextTask = () => new NativePromise((resolve) => apply(later, window, [resolve, 0]));
+  let largeCalls = 0;
+  const postParts = async (head, args) => {
+    const call = ++largeCalls;
     const total = head.length + args.length + 1;
-    let end = at + @PART@;
-    const last = end >= total;
-    if (!last) {
-      const unit = apply(charCodeAt, args, [end - 1 - head.length]);
-      if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+    const answers = { __proto__: null };
+    let parts = 0;
+    for (let at = 0; at < total; parts += 1) {
+      if (parts > 0) await nextTask();
+      let end = at + @PART@;
+      const last = end >= total;
+      if (!last) {
+        const unit = apply(charCodeAt, args, [end - 1 - head.length]);
+        if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+      }
+      const piece =
+        (at < head.length ? apply(slice, head, [at]) : "") +
+        apply(slice, args, [at > head.length ? at - head.length : 0, end - head.length]) +
+        (last ? "}" : "");
+      answers[parts] = postBody(partKey + (last ? "." : "+") + call + "," + parts + "," + piece);
+      at = end;
     }
-    const piece =
-      (at < head.length ? apply(slice, head, [at]) : "") +
-      apply(slice, args, [at > head.length ? at - head.length : 0, end - head.length]) +
-      (last ? "}" : "");
-    const answer = postBody(partKey + (last ? "." : "+") + piece);
-    if (last) return answer;
-    return apply(then, answer, [(reply) => ("err" in parse(reply) ? reply : postParts(head, args, end))]);
+    // The host answers every part: with nothing while the call is incomplete, with its refusal, or,
+    // for the part that completes the call, with the call's answer. The next large call starts only
+    // once all are in, so no part of this one can arrive among its parts.
+    let reply = "";
+    let failed = false;
+    let failure;
+    for (let part = 0; part < parts; part += 1) {
+      try {
+        const text = await answers[part];
+        if (reply === "") reply = text;
+      } catch (error) {
+        if (!failed) {
+          failed = true;
+          failure = error;
+        }
+      }
+    }
+    if (failed) throw failure;
+    return reply;
   };
   const send = (head, args) => {
     if (ahead !== null) return apply(then, ahead, [() => send(head, args)]);
     if (head.length + args.length < @LARGE@) return post(head + args + "}");
-    const answer = postParts(head, args, 0);
+    const answer = postParts(head, args);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
     apply(then, settled, [() => {

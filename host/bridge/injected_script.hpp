@@ -17,9 +17,9 @@ inline constexpr std::string_view message_handler_name = "lockwell";
 // Calls longer than this many characters (a large vault's set) go as the bodies of POSTs to
 // `call_request_path` on the page's own origin instead: the web view converts a script message on
 // the host's main thread at a cost that grows with its size, where a request body is only copied.
-// They go as parts of at most `call_part_chars` (see CallParts), one after another: the engine
-// holds the page's main thread for a time that grows faster than a body's size, 40 ms and more
-// for a 4 MiB vault. The call text and its answer are the same either way.
+// They go as parts of at most `call_part_chars` (see CallParts), each posted in a task of its own:
+// the engine holds the page's main thread for a time that grows faster than a body's size, 40 ms
+// and more for a 4 MiB vault. The call text and its answer are the same either way.
 inline constexpr std::size_t large_call_chars = 64 * 1024;
 inline constexpr std::size_t call_part_chars = 1024 * 1024;
 inline constexpr std::string_view call_request_path = "/.lockwell/call";

@@ -168,7 +168,7 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
   g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<ReadJob*>(data);
     // The page's own bytes, already in memory, so the read never waits.
-    auto text = read_call_body(job->body.get(), call_text_limit);
+    auto text = read_call_body(job->body.get(), call_text_limit, call_part_chars);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
     std::unique_lock hold(job->parts->lock);
     auto* taken = new Result<std::optional<std::string>>(job->parts->parts.take(std::move(*text)));
@@ -191,9 +191,9 @@ void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
     finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_object_unref(request);
   } else if (!*taken || !**taken) {
-    // A part refused, or one kept until the last arrives: answered here, the call is not complete.
-    finish_with_bytes(request, *taken ? reply_text(nullptr) : error_reply_text(taken->error()),
-                      "application/json");
+    // A part refused, or one kept until its call is complete: answered here, with the refusal or
+    // with nothing. The part that completes the call carries the call's answer.
+    finish_with_bytes(request, *taken ? std::string() : error_reply_text(taken->error()), "application/json");
     g_object_unref(request);
   } else {
     host->hooks_.on_message(std::move(***taken), [host, request](std::string answer) {

@@ -55,9 +55,9 @@ class WebViewHost {
     WebViewHost* host;
     WebKitURISchemeRequest* request;
   };
-  // Parts are read and gathered on GIO's workers, so the megabytes of a large call are copied and
-  // joined off the main thread, as one request body was before; a read still running when the web
-  // view goes keeps this alive.
+  // Parts are read and gathered on GIO's workers, several at a time, so the megabytes of a large
+  // call are copied and joined off the main thread; a read still running when the web view goes
+  // keeps this alive.
   struct SharedCallParts {
     SharedCallParts(std::string key, std::size_t limit) : parts(std::move(key), limit) {}
     std::mutex lock;

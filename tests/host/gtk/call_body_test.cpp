@@ -36,8 +36,11 @@ class CallBody : public testing::TestWithParam<BodyCase> {};
 TEST_P(CallBody, ReadsEveryByteInOrder) {
   std::string whole;
   for (const auto& piece : GetParam().pieces) whole += piece;
-  auto body = body_of(GetParam().pieces);
-  EXPECT_EQ(read_call_body(body.get(), whole.size()), whole);
+  // Whatever length was expected: shorter, the same, longer.
+  for (const std::size_t expected : {std::size_t{0}, whole.size(), 2 * whole.size() + 100}) {
+    auto body = body_of(GetParam().pieces);
+    EXPECT_EQ(read_call_body(body.get(), whole.size(), expected), whole) << "expected " << expected;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CallBodyLimit, RefusesABodyLargerThanTheLimit) {
   auto body = body_of({std::string(1000, 'x')});
-  EXPECT_EQ(read_call_body(body.get(), 999), std::nullopt);
+  EXPECT_EQ(read_call_body(body.get(), 999, 1000), std::nullopt);
 }
 
 TEST(CallBodyLimit, RefusesAStreamThatFails) {
   // Closed streams fail every read.
   auto body = body_of({"abc"});
   ASSERT_TRUE(g_input_stream_close(body.get(), nullptr, nullptr));
-  EXPECT_EQ(read_call_body(body.get(), 100), std::nullopt);
+  EXPECT_EQ(read_call_body(body.get(), 100, 100), std::nullopt);
 }
 
 }  // namespace
