@@ -70,6 +70,11 @@ const PLAIN_TEXTS: [string, string][] = [
     "a long vault",
     JSON.stringify(Array.from({ length: 50 }, (_, i) => ({ id: `${i}`, name: `Entry ${i}` }))),
   ],
+  // Encrypted a mebibyte at a time: the pieces must chain into one cipher text.
+  ["exactly a mebibyte", "m".repeat(1 << 20)],
+  ["a mebibyte less one byte", "m".repeat((1 << 20) - 1)],
+  ["a mebibyte and one byte", "m".repeat((1 << 20) + 1)],
+  ["several mebibytes and a part", "0123456789abcdef".repeat(1 << 17) + "tail"],
 ];
 
 describe("interoperability with openssl enc", () => {

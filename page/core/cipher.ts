@@ -13,6 +13,8 @@ const MAGIC = new TextEncoder().encode("Salted__");
 const SALT_BYTES = 8;
 const HEADER_BYTES = MAGIC.length + SALT_BYTES;
 const BLOCK_BYTES = 16;
+// A whole number of blocks.
+const CBC_PIECE_BYTES = 1 << 20;
 
 const encoder = new TextEncoder();
 
@@ -48,20 +50,67 @@ export function encryptText(plainText: string, passphrase: string): Promise<stri
   return encryptBytes(encoder.encode(plainText), passphrase);
 }
 
-/** As `encryptText`, for a text already in UTF-8. */
+/**
+ * As `encryptText`, for a text already in UTF-8, or one still being written: the key is made
+ * meanwhile. A text that fails to be written fails this with its own error.
+ */
 export async function encryptBytes(
-  plainBytes: Uint8Array<ArrayBuffer>,
+  plainText: Uint8Array<ArrayBuffer> | Promise<Uint8Array<ArrayBuffer>>,
   passphrase: string,
 ): Promise<string | null> {
+  const keying = newSealingKey(passphrase);
+  // Its failure is reported below, once the text is there; a text that fails first leaves it unread.
+  keying.catch(() => {});
+  const plainBytes = await plainText;
   try {
-    const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
-    const { key, iv } = await aesCbcKey(passphrase, salt, "encrypt");
-    // Web Crypto always adds the PKCS#7 padding, a whole block for block-aligned input.
-    const sealed = await crypto.subtle.encrypt({ name: "AES-CBC", iv }, key, plainBytes);
-    return await encodeBase64(concatBytes(MAGIC, salt, new Uint8Array(sealed)), pacer());
+    const { salt, key, iv } = await keying;
+    const sealed = new Uint8Array(HEADER_BYTES + paddedLength(plainBytes.length));
+    sealed.set(MAGIC);
+    sealed.set(salt, MAGIC.length);
+    await encryptCbcInto(sealed.subarray(HEADER_BYTES), plainBytes, key, iv);
+    return await encodeBase64(sealed, pacer());
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;
+  }
+}
+
+/** A fresh salt, and the key and IV made from it with the passphrase. */
+async function newSealingKey(passphrase: string) {
+  const salt = crypto.getRandomValues(new Uint8Array(SALT_BYTES));
+  return { salt, ...(await aesCbcKey(passphrase, salt, "encrypt")) };
+}
+
+/** The cipher text's length for a plain text of this length: PKCS#7 always adds 1 to 16 bytes. */
+function paddedLength(plainLength: number): number {
+  return plainLength + BLOCK_BYTES - (plainLength % BLOCK_BYTES);
+}
+
+/**
+ * AES-CBC of `plain` with PKCS#7 padding into `out`, a mebibyte at a time. Each piece's IV is the
+ * last cipher block of the one before, so the pieces' cipher texts, without the padding block Web
+ * Crypto adds to each, join to the cipher text of the whole. Web Crypto copies its input and its
+ * output more than once; in pieces, those copies go to memory of a size that is used again.
+ */
+async function encryptCbcInto(
+  out: Uint8Array,
+  plain: Uint8Array<ArrayBuffer>,
+  key: CryptoKey,
+  iv: Uint8Array<ArrayBuffer>,
+) {
+  let chain = iv;
+  for (let at = 0; ; at += CBC_PIECE_BYTES) {
+    const end = Math.min(at + CBC_PIECE_BYTES, plain.length);
+    const sealed = new Uint8Array(
+      await crypto.subtle.encrypt({ name: "AES-CBC", iv: chain }, key, plain.subarray(at, end)),
+    );
+    if (end === plain.length) {
+      out.set(sealed, at);
+      return;
+    }
+    const piece = sealed.subarray(0, end - at);
+    out.set(piece, at);
+    chain = piece.subarray(piece.length - BLOCK_BYTES);
   }
 }
 

@@ -6,7 +6,7 @@ const ENC = ["enc", "-aes-256-cbc", "-md", "md5", "-a", "-A"];
 
 function run(args: string[], input: Uint8Array | string): Buffer {
   // openssl warns about the legacy key derivation on stderr; only its output matters here.
-  return execFileSync("openssl", args, { input, stdio: ["pipe", "pipe", "ignore"] });
+  return execFileSync("openssl", args, { input, stdio: ["pipe", "pipe", "ignore"], maxBuffer: 64 << 20 });
 }
 
 /** Salted Base64 cipher text of the bytes, with PKCS#7 padding unless `pad` is false. */

@@ -11,11 +11,13 @@ const CLOSE = 0x5d; // ]
 
 /**
  * The UTF-8 bytes of the JSON array of `items`, each element's bytes given by `json`, asked for
- * `ITEMS_PER_SLICE` elements at a time, giving way between them as `pacer` decides.
+ * `ITEMS_PER_SLICE` elements at a time, giving way between them as `pacer` decides. They are written
+ * into the bytes that `allocate` gives for their length.
  */
 export async function jsonBytesInSlices<T>(
   items: readonly T[],
   json: (item: T) => Uint8Array,
+  allocate: (length: number) => Uint8Array<ArrayBuffer> = (length) => new Uint8Array(length),
 ): Promise<Uint8Array<ArrayBuffer>> {
   // The change that asked for the write is still running its own task.
   await nextTask();
@@ -30,7 +32,7 @@ export async function jsonBytesInSlices<T>(
   }
   // Writing megabytes into a fresh buffer is slow where every page of it is touched for the first
   // time, so the copying gives way too.
-  const out = new Uint8Array(length);
+  const out = allocate(length);
   out[0] = OPEN;
   let at = 1;
   for (const [index, part] of parts.entries()) {
