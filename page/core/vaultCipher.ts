@@ -4,15 +4,15 @@ import { reusableBuffer } from "./vault/reusableBuffer";
 import { jsonBytesInSlices } from "./vault/slices";
 import type { VaultItem } from "./vaultItem";
 
-// Every write of a large vault writes megabytes of JSON; into memory that the write before used,
-// this is quick enough to end before the screen's next rendering, so that encryption, which runs
-// off the page's thread, goes on while the screen renders. The buffer holds zeros between writes.
+// Every write of a large vault writes megabytes of JSON. Into memory that the write before used,
+// 3 MB take about a millisecond; into new memory, up to ten times that. The buffer holds zeros
+// between writes.
 const plainJson = reusableBuffer();
 
 /** The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. */
 export async function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
   // Made in slices, and never in the task of the change itself: with thousands of entries the
-  // JSON alone takes tens of milliseconds.
+  // JSON alone takes tens of milliseconds. The key is made meanwhile.
   const plain = jsonBytesInSlices(items, itemJsonBytes, plainJson.borrow);
   try {
     return await encryptBytes(plain, masterKey);
