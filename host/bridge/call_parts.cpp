@@ -38,19 +38,22 @@ std::optional<CallParts::Header> CallParts::read_header(std::string_view rest) {
   return Header{last, *call, *index, rest};
 }
 
-Result<std::optional<std::string>> CallParts::take(std::string part) {
+Result<std::optional<std::string>> CallParts::take(std::string part, std::uint64_t generation) {
   const std::string_view text(part);
   // Anyone in the page may post; what they post without the key is turned away and changes nothing.
   if (text.size() <= run_key_.size() || !same_run_key(text.substr(0, run_key_.size()), run_key_))
     return call_refused;
+  // Read on a worker while the page was reloaded: it belongs to no call the new page makes.
+  if (generation != generation_) return call_refused;
   const auto header = read_header(text.substr(run_key_.size()));
   if (!header) return end_call(call_refused);
   if (header->call < call_) return call_refused;
   if (header->call == call_ && !open_) return ended_by_.value_or(call_refused);
   if (header->call > call_) {
-    clear();
+    drop_pieces();
     call_ = header->call;
     open_ = true;
+    ended_by_.reset();
   }
 
   const auto index = header->index;
@@ -77,14 +80,19 @@ std::string CallParts::join() {
   std::string call;
   call.reserve(bytes_);
   for (const auto& piece : pieces_) call.append(std::string_view(piece->part).substr(piece->at));
-  pieces_ = {};
+  drop_pieces();
   return call;
 }
 
 void CallParts::clear() {
+  ++generation_;
   call_ = 0;
   open_ = false;
   ended_by_.reset();
+  drop_pieces();
+}
+
+void CallParts::drop_pieces() {
   pieces_ = {};
   count_.reset();
   received_ = 0;
@@ -92,7 +100,7 @@ void CallParts::clear() {
 }
 
 Error CallParts::end_call(Error error) {
-  pieces_ = {};
+  drop_pieces();
   if (open_) {
     open_ = false;
     ended_by_ = error;

@@ -28,11 +28,14 @@ class CallParts {
   // that cannot be taken (past the limit, malformed, twice the same index) is refused and ends its
   // call: the pieces go, and the call's later parts are refused for the same reason. A part of a
   // later call than the one being gathered ends that one: the page only starts a large call once
-  // every part of the one before has been answered.
-  Result<std::optional<std::string>> take(std::string part);
+  // every part of the one before has been answered. `generation` is what `generation()` said when
+  // the part arrived: a part the page sent before it was reloaded is refused and changes nothing.
+  Result<std::optional<std::string>> take(std::string part, std::uint64_t generation);
 
   // A reloaded page starts afresh, and numbers its calls from the start again.
   void clear();
+  // Counts the clearings.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   struct Header {
@@ -52,9 +55,11 @@ class CallParts {
 
   Error end_call(Error error);
   std::string join();
+  void drop_pieces();
 
   std::string run_key_;
   std::size_t limit_;
+  std::uint64_t generation_ = 0;
   // The call being gathered, or the last one that ended; calls start at 1.
   std::uint64_t call_ = 0;
   bool open_ = false;

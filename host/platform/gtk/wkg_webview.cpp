@@ -158,12 +158,19 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
   struct ReadJob {
     GObjectPtr<GInputStream> body;
     std::shared_ptr<SharedCallParts> parts;
+    std::uint64_t generation;
   };
+  std::uint64_t generation = 0;
+  {
+    // Which page sent it is known now, on the main thread, in order with the page loads.
+    std::lock_guard hold(call_parts_->lock);
+    generation = call_parts_->parts.generation();
+  }
   // A GIO worker reads the part and gathers it; the call goes on from the main thread once it has.
   // The request outlives both.
   GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_call_read, new PendingCall{this, request});
   g_object_ref(request);
-  g_task_set_task_data(task, new ReadJob{GObjectPtr<GInputStream>(body), call_parts_},
+  g_task_set_task_data(task, new ReadJob{GObjectPtr<GInputStream>(body), call_parts_, generation},
                        [](gpointer job) { delete static_cast<ReadJob*>(job); });
   g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<ReadJob*>(data);
@@ -171,7 +178,8 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
     auto text = read_call_body(job->body.get(), call_text_limit, call_part_chars);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
     std::unique_lock hold(job->parts->lock);
-    auto* taken = new Result<std::optional<std::string>>(job->parts->parts.take(std::move(*text)));
+    auto* taken =
+        new Result<std::optional<std::string>>(job->parts->parts.take(std::move(*text), job->generation));
     hold.unlock();
     g_task_return_pointer(read, taken,
                           [](gpointer p) { delete static_cast<Result<std::optional<std::string>>*>(p); });

@@ -36,7 +36,7 @@ class CallPartsTest : public testing::TestWithParam<PartsCase> {};
 TEST_P(CallPartsTest, JoinsOnlyKeyedPartsInTheirPlaces) {
   lockwell::CallParts parts(key, 12);
   for (const auto& step : GetParam().steps) {
-    auto taken = parts.take(step.part);
+    auto taken = parts.take(step.part, parts.generation());
     if (!step.error.empty()) {
       ASSERT_FALSE(taken.ok()) << step.part;
       EXPECT_EQ(taken.error(), step.error);
@@ -106,11 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CallParts, ClearingForgetsTheGatheredPiecesAndTheCallNumbers) {
   lockwell::CallParts parts(key, 100);
-  ASSERT_TRUE(parts.take(more(5, 0, "old")).ok());
+  ASSERT_TRUE(parts.take(more(5, 0, "old"), parts.generation()).ok());
   parts.clear();
-  auto taken = parts.take(last(1, 0, "new"));
+  auto taken = parts.take(last(1, 0, "new"), parts.generation());
   ASSERT_TRUE(taken.ok()) << taken.error();
   EXPECT_EQ(**taken, "new");
+}
+
+// A part of the page before a reload may still be read on a worker once the new page has started.
+TEST(CallParts, APartSentBeforeAReloadChangesNothingAfterIt) {
+  lockwell::CallParts parts(key, 100);
+  const auto before = parts.generation();
+  ASSERT_TRUE(parts.take(more(1, 0, "old"), before).ok());
+  parts.clear();
+  ASSERT_TRUE(parts.take(more(1, 0, "new "), parts.generation()).ok());
+
+  auto stale = parts.take(more(7, 1, "stale"), before);
+  ASSERT_FALSE(stale.ok());
+  EXPECT_EQ(stale.error(), refused);
+  auto taken = parts.take(last(1, 1, "call"), parts.generation());
+  ASSERT_TRUE(taken.ok()) << taken.error();
+  EXPECT_EQ(**taken, "new call");
 }
 
 }  // namespace
