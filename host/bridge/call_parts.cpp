@@ -1,6 +1,5 @@
 #include "host/bridge/call_parts.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <utility>
 
