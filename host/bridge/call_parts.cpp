@@ -38,6 +38,7 @@ std::optional<CallParts::Header> CallParts::read_header(std::string_view rest) {
 }
 
 Result<std::optional<std::string>> CallParts::take(std::string part, std::uint64_t generation) {
+  std::lock_guard hold(mutex_);
   const std::string_view text(part);
   // Anyone in the page may post; what they post without the key is turned away and changes nothing.
   if (text.size() <= run_key_.size() || !same_run_key(text.substr(0, run_key_.size()), run_key_))
@@ -84,11 +85,17 @@ std::string CallParts::join() {
 }
 
 void CallParts::clear() {
+  std::lock_guard hold(mutex_);
   ++generation_;
   call_ = 0;
   open_ = false;
   ended_by_.reset();
   drop_pieces();
+}
+
+std::uint64_t CallParts::generation() const {
+  std::lock_guard hold(mutex_);
+  return generation_;
 }
 
 void CallParts::drop_pieces() {

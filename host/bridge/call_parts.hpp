@@ -4,9 +4,11 @@
 // order. Each part is "<run key><flag><call>,<index>,<piece>": flag '+' for a part, '.' for the
 // last one, call a number the page raises for each large call, index the part's place in it. Only
 // the part that completes a call hands the whole call text on, so nothing posted without the key
-// can end up inside a call that carries it.
+// can end up inside a call that carries it. Parts are read side by side, so every member may be
+// called from any thread.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +37,7 @@ class CallParts {
   // A reloaded page starts afresh, and numbers its calls from the start again.
   void clear();
   // Counts the clearings.
-  std::uint64_t generation() const { return generation_; }
+  std::uint64_t generation() const;
 
  private:
   struct Header {
@@ -57,6 +59,7 @@ class CallParts {
   std::string join();
   void drop_pieces();
 
+  mutable std::mutex mutex_;
   std::string run_key_;
   std::size_t limit_;
   std::uint64_t generation_ = 0;

@@ -60,7 +60,7 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
       hooks_(std::move(hooks)),
       context_(make_context(options_.data_dir)),
       content_(webkit_user_content_manager_new()),
-      call_parts_(std::make_shared<SharedCallParts>(options_.call_key, call_text_limit)) {
+      call_parts_(std::make_shared<CallParts>(options_.call_key, call_text_limit)) {
   const std::string scheme(config::scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebViewHost::serve, this, nullptr);
   auto* security = webkit_web_context_get_security_manager(context_.get());
@@ -157,15 +157,11 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
   }
   struct ReadJob {
     GObjectPtr<GInputStream> body;
-    std::shared_ptr<SharedCallParts> parts;
+    std::shared_ptr<CallParts> parts;
     std::uint64_t generation;
   };
-  std::uint64_t generation = 0;
-  {
-    // Which page sent it is known now, on the main thread, in order with the page loads.
-    std::lock_guard hold(call_parts_->lock);
-    generation = call_parts_->parts.generation();
-  }
+  // Which page sent it is known now, on the main thread, in order with the page loads.
+  const auto generation = call_parts_->generation();
   // A GIO worker reads the part and gathers it; the call goes on from the main thread once it has.
   // The request outlives both.
   GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_call_read, new PendingCall{this, request});
@@ -177,10 +173,7 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
     // The page's own bytes, already in memory, so the read never waits.
     auto text = read_call_body(job->body.get(), call_text_limit, call_part_chars);
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
-    std::unique_lock hold(job->parts->lock);
-    auto* taken =
-        new Result<std::optional<std::string>>(job->parts->parts.take(std::move(*text), job->generation));
-    hold.unlock();
+    auto* taken = new Result<std::optional<std::string>>(job->parts->take(std::move(*text), job->generation));
     g_task_return_pointer(read, taken,
                           [](gpointer p) { delete static_cast<Result<std::optional<std::string>>*>(p); });
   });
@@ -258,11 +251,8 @@ void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointe
   trace::mark(steps[event]);
   if (event != WEBKIT_LOAD_COMMITTED) return;
   auto* host = static_cast<WebViewHost*>(self);
-  {
-    // A reloaded page starts its calls afresh.
-    std::lock_guard hold(host->call_parts_->lock);
-    host->call_parts_->parts.clear();
-  }
+  // A reloaded page starts its calls afresh.
+  host->call_parts_->clear();
   host->hooks_.on_page_load();
 }
 

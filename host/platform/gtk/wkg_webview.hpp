@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "host/bridge/call_parts.hpp"
@@ -55,14 +54,6 @@ class WebViewHost {
     WebViewHost* host;
     WebKitURISchemeRequest* request;
   };
-  // Parts are read and gathered on GIO's workers, several at a time, so the megabytes of a large
-  // call are copied and joined off the main thread; a read still running when the web view goes
-  // keeps this alive.
-  struct SharedCallParts {
-    SharedCallParts(std::string key, std::size_t limit) : parts(std::move(key), limit) {}
-    std::mutex lock;
-    CallParts parts;
-  };
   static void on_call_read(GObject*, GAsyncResult* result, gpointer call);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
@@ -80,7 +71,10 @@ class WebViewHost {
   // has destroyed its child, and must find a live object that tells them to stop.
   WebKitWebView* view_;
   bool closed_ = false;
-  std::shared_ptr<SharedCallParts> call_parts_;
+  // Parts are read and gathered on GIO's workers, several at a time, so the megabytes of a large
+  // call are copied and joined off the main thread; a read still running when the web view goes
+  // keeps this alive.
+  std::shared_ptr<CallParts> call_parts_;
 };
 
 }  // namespace lockwell::gtk
