@@ -14,11 +14,14 @@ const STORE_NAME = "lockwell_secure.dat";
 const UNREADABLE_WARNING =
   "Your vault file could not be read. It will be kept as a backup when you create a new vault.";
 
-/** Every path below `dir` with its permission bits. */
+/**
+ * Every path below `dir` with its permission bits. The engine's storage process may outlive the app
+ * by a moment and remove a journal while the walk runs: a file gone by then is left out.
+ */
 function modesBelow(dir) {
-  return readdirSync(dir, { recursive: true }).map((name) => {
-    const full = path.join(dir, name);
-    return { name, mode: statSync(full).mode & 0o777 };
+  return readdirSync(dir, { recursive: true }).flatMap((name) => {
+    const info = statSync(path.join(dir, name), { throwIfNoEntry: false });
+    return info ? [{ name, mode: info.mode & 0o777 }] : [];
   });
 }
 
