@@ -63,6 +63,15 @@ describe("searchLogins", () => {
     }
   });
 
+  it("hands back the same list while a keystroke keeps every login", () => {
+    const vault = [login("a", { name: "Service 1" }), login("b", { name: "Service 2" })];
+    const all = searchLogins(vault, "s");
+    expect(searchLogins(vault, "se")).toBe(all);
+    expect(searchLogins(vault, "service ").map((item) => item.id)).toEqual(["a", "b"]);
+    expect(searchLogins(vault, "service 2").map((item) => item.id)).toEqual(["b"]);
+    expect(searchLogins(vault, "servic")).toBe(all);
+  });
+
   it("reads a new item list afresh", () => {
     const before = [login("a", { name: "alpha" }), login("b", { name: "beta" })];
     expect(searchLogins(before, "a").map((item) => item.id)).toEqual(["a", "b"]);

@@ -67,13 +67,19 @@ export function searchLogins(items: readonly VaultItem[], search: string): reado
   if (from?.needle === needle) return from.shown;
   const matches = (at: number) =>
     names[at]!.includes(needle) || (emails[at] !== "" && emails[at]!.includes(needle));
+  // A keystroke that keeps every login shown (the first letters of a name most logins share) hands
+  // back the same list: nothing new for the collector, and nothing for the list to re-place.
+  if (from?.kept.every(matches)) {
+    trail.push({ ...from, needle });
+    return from.shown;
+  }
   let kept: number[];
   if (from) kept = from.kept.filter(matches);
   else {
     kept = [];
     for (let at = 0; at < logins.length; at++) if (matches(at)) kept.push(at);
   }
-  const shown = kept.map((at) => logins[at]!);
-  trail.push({ needle, kept, shown });
-  return shown;
+  const result = { needle, kept, shown: kept.map((at) => logins[at]!) };
+  trail.push(result);
+  return result.shown;
 }
