@@ -47,28 +47,12 @@ function memoryKiB(pids) {
 
 // Both programs share the window's title, size and web view settings; the probe is a spot of the
 // account card (its left margin, level with the mode switch) that only a painted card colours.
-const CARD = "#1C1C1E";
-const PROBE = "1x1+350+360";
+// It watches from one X connection of its own: a screenshot tool started for every look would
+// take the very cores the programs are starting on.
+const CARD = "1C1C1E";
+const PROBE = ["350", "360"];
 const bareShell = path.resolve("build/test/bench/bare_shell");
-
-// xdotool fails outright when a window it walks goes away meanwhile (the last run's, or one
-// that GTK makes and drops at start): ask again.
-async function windowOf(env) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      const search = ["search", "--sync", "--onlyvisible", "--name", "^lockwell-desktop$"];
-      const { stdout } = await run("xdotool", search, { env });
-      return stdout.trim().split("\n").pop();
-    } catch (error) {
-      if (attempt === 5) throw error;
-    }
-  }
-}
-
-async function cardPainted(id, env) {
-  const pixel = await run("import", ["-window", id, "-crop", PROBE, "-depth", "8", "txt:-"], { env });
-  return pixel.stdout.toUpperCase().includes(CARD);
-}
+const paintProbe = path.resolve("build/test/bench/paint_probe");
 
 /**
  * Starts a program without automation (which holds the first load until a WebDriver session
@@ -83,9 +67,11 @@ async function lockedScreen(display, program, settle) {
   const started = performance.now();
   const app = spawn(program, [], { env, stdio: "ignore" });
   try {
-    const id = await windowOf(env);
-    while (!(await cardPainted(id, env)))
-      if (performance.now() - started > 20000) throw new Error(`${program} never painted the card`);
+    try {
+      await run(paintProbe, ["lockwell-desktop", ...PROBE, CARD, "20000"], { env });
+    } catch {
+      throw new Error(`${program} never painted the card`);
+    }
     const painted = performance.now() - started;
     if (!settle) return { painted };
     await sleep(settle);
