@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/byte_words.hpp"
+
 namespace lockwell {
 
 namespace {
@@ -26,6 +28,14 @@ void append_json_string(std::string& out, std::string_view text) {
   // Plain runs are copied whole: a store or a vault may hold one multi-megabyte text.
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    while (text.size() - i >= byte_words::size) {
+      const auto word = byte_words::load(text.data() + i);
+      if (byte_words::any_below(word, 0x20) || byte_words::any_equal(word, '"') ||
+          byte_words::any_equal(word, '\\'))
+        break;
+      i += byte_words::size;
+    }
+    if (i == text.size()) break;
     const auto escape = escape_of(static_cast<unsigned char>(text[i]));
     if (escape.empty()) continue;
     out.append(text.substr(run, i - run));

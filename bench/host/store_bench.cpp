@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "host/store/pretty_json.hpp"
 #include "host/store/store.hpp"
 
 namespace {
@@ -29,14 +30,19 @@ class BenchDir {
   std::filesystem::path path_;
 };
 
-void fill(lockwell::Store& store) {
+boost::json::object sample_map() {
   static constexpr char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::mt19937 random(1);
   boost::json::string vault(4 * 1024 * 1024, 'A');
   for (auto& c : vault) c = base64[random() % 64];
-  store.set("vault_data", std::move(vault));
-  for (int i = 0; i < 10; ++i)
-    store.set("key_" + std::to_string(i), boost::json::string("small value " + std::to_string(i)));
+  boost::json::object map;
+  map["vault_data"] = std::move(vault);
+  for (int i = 0; i < 10; ++i) map["key_" + std::to_string(i)] = "small value " + std::to_string(i);
+  return map;
+}
+
+void fill(lockwell::Store& store) {
+  for (auto& [key, value] : sample_map()) store.set(key, std::move(value));
 }
 
 void report(benchmark::State& state, const std::filesystem::path& file) {
@@ -55,6 +61,19 @@ void StoreSave(benchmark::State& state) {
   report(state, dir.file());
 }
 
+// The text a save writes, without the disk.
+void StoreText(benchmark::State& state) {
+  const auto map = sample_map();
+  std::size_t written = 0;
+  for (auto _ : state) {
+    auto text = lockwell::to_pretty_json(map);
+    if (!text) state.SkipWithError(text.error().c_str());
+    written = text->size();
+    benchmark::DoNotOptimize(text->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
+}
+
 void StoreLoad(benchmark::State& state) {
   BenchDir dir;
   {
@@ -71,6 +90,7 @@ void StoreLoad(benchmark::State& state) {
 }
 
 BENCHMARK(StoreSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StoreText)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoreLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/byte_words.hpp"
 #include "host/json_string.hpp"
 
 namespace lockwell {
@@ -16,6 +17,10 @@ bool is_utf8(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   std::size_t i = 0;
   while (i < text.size()) {
+    if (text.size() - i >= byte_words::size && byte_words::all_ascii(byte_words::load(text.data() + i))) {
+      i += byte_words::size;
+      continue;
+    }
     const unsigned char lead = byte(i);
     if (lead < 0x80) {
       ++i;
@@ -50,6 +55,7 @@ class PrettyWriter {
  public:
   // The reason when the map cannot be written, empty on success.
   std::string_view failure() const { return failure_; }
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
   std::string take() { return std::move(out_); }
 
   void write(const boost::json::value& value, std::size_t depth) {
@@ -131,7 +137,14 @@ class PrettyWriter {
 }  // namespace
 
 Result<std::string> to_pretty_json(const boost::json::object& map) {
+  // A store is mostly its texts: room for them up front spares copying megabytes as the text grows.
+  std::size_t expected = 2;
+  for (const auto& member : map) {
+    const auto* text = member.value().if_string();
+    expected += member.key().size() + (text ? text->size() : 0) + 16;
+  }
   PrettyWriter writer;
+  writer.reserve(expected);
   writer.write_object(map, 0);
   if (!writer.failure().empty()) return fail("Failed to serialize store. " + std::string(writer.failure()));
   return writer.take();

@@ -70,6 +70,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "  \"umax\": 18446744073709551615,\n  \"zero\": 0\n}"}),
     lockwell::testing::CaseName());
 
+// Long texts are scanned eight bytes at a time: whatever falls anywhere in a block, or in the
+// bytes after the last whole block, is escaped or refused as it would be on its own.
+TEST(PrettyJsonLongTexts, HandleEveryByteWhereverItFalls) {
+  const std::string specials[] = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f", "\x7f", " ", "é", "🔑"};
+  for (const auto& special : specials) {
+    for (std::size_t at = 0; at < 27; ++at) {
+      std::string text(27, 'a');
+      text.replace(at, 1, special);
+      const object map{{"k", text}};
+      auto written = lockwell::to_pretty_json(map);
+      ASSERT_TRUE(written) << written.error();
+      EXPECT_EQ(boost::json::parse(*written), boost::json::value(map)) << "at " << at;
+    }
+  }
+  for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE2\x82"}) {
+    for (std::size_t at = 0; at < 27; ++at) {
+      std::string text(27, 'a');
+      text.replace(at, 1, bad);
+      auto written = lockwell::to_pretty_json(object{{"k", text}});
+      ASSERT_FALSE(written) << "at " << at;
+      EXPECT_EQ(written.error(), "Failed to serialize store. A text value is not valid UTF-8.");
+    }
+  }
+}
+
 struct BadTextCase {
   const char* name;
   object map;
