@@ -58,8 +58,9 @@ await benchLargeVault({ logins: LOGINS }, async (app) => {
   const keystrokes = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
       ${IN_PAGE}
       (async () => {
-        // A second with the list in view first, as a user looks before typing: the opens above
-        // leave favicon loads and collector work that would otherwise land on the first keystrokes.
+        // A second with the list in view first, as a user looks before typing: the rapid opens
+        // above leave the engine compiling and collecting for a while (it happens without favicons
+        // too), which would otherwise land on the first keystrokes.
         await new Promise((resolve) => setTimeout(resolve, 1000));
         const input = document.querySelector("input[placeholder='Search passwords...']");
         const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
