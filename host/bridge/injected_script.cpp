@@ -18,7 +18,9 @@ constexpr std::string_view script_template = R"JS((() => {
   const apply = Reflect.apply;
   const NativePromise = Promise;
   const then = Promise.prototype.then;
-  const { slice, charCodeAt } = String.prototype;
+  const { slice, charCodeAt, indexOf } = String.prototype;
+  const exec = RegExp.prototype.exec;
+  const ownKeys = Object.keys;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
   const post = channel.postMessage.bind(channel);
   const request = window.fetch;
@@ -40,33 +42,93 @@ constexpr std::string_view script_template = R"JS((() => {
     apply(then, apply(request, window, ["@CALL_PATH@", { __proto__: null, method: "POST", body }]), [
       (response) => apply(responseText, response, []),
     ]);
-  // A call's text is the head (key and command), the arguments' JSON, which may run to megabytes,
-  // and a closing brace. Its parts are cut from these pieces as they are, so the megabytes are
-  // never copied into one string, and each is posted in a task of its own without waiting for the
-  // host to take the one before: the host reads them side by side and puts each in its place. A
-  // part never ends between the two halves of a character beyond the BMP: it travels as UTF-8,
-  // where a lone half would be lost. No part but the last ends inside the head, which is far
-  // shorter than a part.
+  // A call's text as the strings it is made of, in order: { n, 0: …, 1: … }. Without a prototype,
+  // so that no setter a page script puts on Object.prototype sees them as they are added.
+  const length = (texts) => {
+    let total = 0;
+    for (let i = 0; i < texts.n; i += 1) total += texts[i].length;
+    return total;
+  };
+  const unitAt = (texts, at) => {
+    for (let i = 0, start = 0; i < texts.n; start += texts[i].length, i += 1)
+      if (at < start + texts[i].length) return apply(charCodeAt, texts[i], [at - start]);
+    return 0;
+  };
+  const cut = (texts, from, to) => {
+    let piece = "";
+    for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1) {
+      const end = start + texts[i].length;
+      if (end > from) piece += apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]);
+    }
+    return piece;
+  };
+  // JSON.stringify writes a text as it is, between quotation marks, unless it holds one of these;
+  // of the surrogates only lone ones are escaped, but any sends the text the usual way.
+  const escaped = /["\\\u0000-\u001f\ud800-\udfff]/;
+  // Stands for a long text in the arguments' JSON while it is written; never leaves this script.
+  const marker = crypto.getRandomValues(new Uint32Array(4)).join("-");
+  const quotedMarker = '"' + marker + '"';
+  const hasLongText = (args) => {
+    if (typeof args !== "object" || args === null) return false;
+    const names = ownKeys(args);
+    for (let i = 0; i < names.length; i += 1) {
+      const value = args[names[i]];
+      if (typeof value === "string" && value.length >= @PART@) return true;
+    }
+    return false;
+  };
+  // The call's text: the head (key and command), the arguments' JSON, which may run to megabytes,
+  // and a closing brace. A text among the arguments as long as a part, and written as it is, stays
+  // a string of its own in place of a marker, so stringify neither scans nor copies it. Only
+  // arguments that hold such a text go through the replacer, which slows stringify on every value.
+  const callTexts = (cmd, args) => {
+    const texts = { __proto__: null, n: 0 };
+    const add = (text) => {
+      texts[texts.n] = text;
+      texts.n += 1;
+    };
+    add(callPrefix + stringify(cmd) + ',"args":');
+    const long = { __proto__: null, n: 0 };
+    const keepLong = (name, value) => {
+      if (typeof value !== "string" || value.length < @PART@ || apply(exec, escaped, [value]) !== null) return value;
+      long[long.n] = value;
+      long.n += 1;
+      return marker;
+    };
+    const json = "" + (hasLongText(args) ? stringify(args, keepLong) : stringify(args));
+    let from = 0;
+    for (let k = 0; k < long.n; k += 1) {
+      const at = apply(indexOf, json, [quotedMarker, from]);
+      add(apply(slice, json, [from, at + 1]));
+      add(long[k]);
+      from = at + quotedMarker.length - 1;
+    }
+    add(apply(slice, json, [from]) + "}");
+    return texts;
+  };
+  // A large call's parts are cut from its strings as they are, so the megabytes are never copied
+  // into one string, and each is posted in a task of its own without waiting for the host to take
+  // the one before: the host reads them side by side and puts each in its place. A part never ends
+  // between the two halves of a character beyond the BMP: it travels as UTF-8, where a lone half
+  // would be lost.
   const later = window.setTimeout;
   const nextTask = () => new NativePromise((resolve) => apply(later, window, [resolve, 0]));
   let largeCalls = 0;
-  const postParts = async (head, args) => {
+  const postParts = async (texts) => {
     const call = ++largeCalls;
-    const total = head.length + args.length + 1;
+    const total = length(texts);
     const answers = { __proto__: null };
     let parts = 0;
     for (let at = 0; at < total; parts += 1) {
       if (parts > 0) await nextTask();
       let end = at + @PART@;
       const last = end >= total;
-      if (!last) {
-        const unit = apply(charCodeAt, args, [end - 1 - head.length]);
+      if (last) end = total;
+      else {
+        const unit = unitAt(texts, end - 1);
         if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
       }
-      const piece =
-        (at < head.length ? apply(slice, head, [at]) : "") +
-        apply(slice, args, [at > head.length ? at - head.length : 0, end - head.length]) +
-        (last ? "}" : "");
+      const piece = cut(texts, at, end);
       answers[parts] = postBody(partKey + (last ? "." : "+") + call + "," + parts + "," + piece);
       at = end;
     }
@@ -90,10 +152,10 @@ constexpr std::string_view script_template = R"JS((() => {
     if (failed) throw failure;
     return reply;
   };
-  const send = (head, args) => {
-    if (ahead !== null) return apply(then, ahead, [() => send(head, args)]);
-    if (head.length + args.length < @LARGE@) return post(head + args + "}");
-    const answer = postParts(head, args);
+  const send = (texts) => {
+    if (ahead !== null) return apply(then, ahead, [() => send(texts)]);
+    if (length(texts) < @LARGE@) return post(cut(texts, 0, length(texts)));
+    const answer = postParts(texts);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
     apply(then, settled, [() => {
@@ -103,7 +165,7 @@ constexpr std::string_view script_template = R"JS((() => {
   };
 
   const invoke = (cmd, args = {}) =>
-    apply(then, send(callPrefix + stringify(cmd) + ',"args":', "" + stringify(args)), [
+    apply(then, send(callTexts(cmd, args)), [
       (text) => {
         const reply = parse(text);
         if ("err" in reply) throw reply.err;

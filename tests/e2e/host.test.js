@@ -199,6 +199,30 @@ describe("native host", () => {
     assert.equal(result.fetched, "refused");
   });
 
+  it("carries long texts exactly, those that need escaping and several in one call", async () => {
+    const result = await setting.app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const invoke = window.__lockwell.invoke;
+      (async () => {
+        const rid = await invoke("plugin:store|load", { path: "texts.dat", options: { autoSave: false, defaults: {} } });
+        // One character that JSON escapes in each, after more than a part of plain text.
+        const escaped = ['"', "\\\\", "\\n", "\\u0001"].map((special) => "q".repeat(1.1 * 1024 * 1024) + special + "q");
+        // A long key beside a long text nested in the value: every long text in one call.
+        const key = "k".repeat(1.5 * 1024 * 1024);
+        const value = { inner: "v".repeat(1.2 * 1024 * 1024), list: ["w".repeat(1.1 * 1024 * 1024), 1] };
+        const same = [];
+        for (const text of escaped) {
+          await invoke("plugin:store|set", { rid, key: "escaped", value: text });
+          same.push((await invoke("plugin:store|get", { rid, key: "escaped" }))[0] === text);
+        }
+        await invoke("plugin:store|set", { rid, key, value });
+        const [stored] = await invoke("plugin:store|get", { rid, key });
+        same.push(JSON.stringify(stored) === JSON.stringify(value));
+        return { same, keys: (await invoke("plugin:store|keys", { rid })).map((k) => k.length).sort((a, b) => a - b) };
+      })().then(done, (error) => done({ error: String(error) }));`);
+    assert.deepEqual(result, { same: [true, true, true, true, true], keys: [7, 1.5 * 1024 * 1024] });
+  });
+
   it("answers the read-only queries", async () => {
     assert.deepEqual(await setting.app.invoke("plugin:app|version"), { ok: projectVersion });
     assert.deepEqual(await setting.app.invoke("plugin:app|identifier"), {
