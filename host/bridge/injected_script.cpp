@@ -114,9 +114,8 @@ constexpr std::string_view script_template = R"JS((() => {
   const later = window.setTimeout;
   const nextTask = () => new NativePromise((resolve) => apply(later, window, [resolve, 0]));
   let largeCalls = 0;
-  const postParts = async (texts) => {
+  const postParts = async (texts, total) => {
     const call = ++largeCalls;
-    const total = length(texts);
     const answers = { __proto__: null };
     let parts = 0;
     for (let at = 0; at < total; parts += 1) {
@@ -154,8 +153,9 @@ constexpr std::string_view script_template = R"JS((() => {
   };
   const send = (texts) => {
     if (ahead !== null) return apply(then, ahead, [() => send(texts)]);
-    if (length(texts) < @LARGE@) return post(cut(texts, 0, length(texts)));
-    const answer = postParts(texts);
+    const total = length(texts);
+    if (total < @LARGE@) return post(cut(texts, 0, total));
+    const answer = postParts(texts, total);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
     apply(then, settled, [() => {
