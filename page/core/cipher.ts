@@ -2,6 +2,7 @@ import { md5 } from "@noble/hashes/legacy.js";
 import { bytesToHex } from "@noble/hashes/utils.js";
 import { decodeBase64, encodeBase64 } from "./base64";
 import { concatBytes } from "./vault/bytes";
+import { reusableBuffer } from "./vault/reusableBuffer";
 import { pacer } from "./pacer";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),
@@ -17,6 +18,9 @@ const BLOCK_BYTES = 16;
 const CBC_PIECE_BYTES = 1 << 20;
 
 const encoder = new TextEncoder();
+// Megabytes of cipher text for every write of a large vault, written into memory that the write
+// before used: into new memory, the first mebibyte alone took over ten milliseconds.
+const sealedBytes = reusableBuffer();
 
 /** A new vault salt: a random UUID version 4 in lowercase canonical text. */
 export function generateSalt(): string {
@@ -64,11 +68,15 @@ export async function encryptBytes(
   const plainBytes = await plainText;
   try {
     const { salt, key, iv } = await keying;
-    const sealed = new Uint8Array(HEADER_BYTES + paddedLength(plainBytes.length));
-    sealed.set(MAGIC);
-    sealed.set(salt, MAGIC.length);
-    await encryptCbcInto(sealed.subarray(HEADER_BYTES), plainBytes, key, iv);
-    return await encodeBase64(sealed, pacer());
+    const sealed = sealedBytes.borrow(HEADER_BYTES + paddedLength(plainBytes.length));
+    try {
+      sealed.set(MAGIC);
+      sealed.set(salt, MAGIC.length);
+      await encryptCbcInto(sealed.subarray(HEADER_BYTES), plainBytes, key, iv);
+      return await encodeBase64(sealed, pacer());
+    } finally {
+      sealedBytes.giveBack(sealed);
+    }
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;

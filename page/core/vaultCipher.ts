@@ -1,23 +1,25 @@
 import { decryptText, encryptBytes } from "./cipher";
-import { itemJsonBytes } from "./vault/itemJsonBytes";
-import { reusableBuffer } from "./vault/reusableBuffer";
-import { jsonBytesInSlices } from "./vault/slices";
+import { createVaultJson, type VaultJson } from "./vault/vaultJson";
 import type { VaultItem } from "./vaultItem";
 
-// Every write of a large vault writes megabytes of JSON. Into memory that the write before used,
-// 3 MB take about a millisecond; into new memory, up to ten times that. The buffer holds zeros
-// between writes.
-const plainJson = reusableBuffer();
-
-/** The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. */
-export async function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
-  // Made in slices, and never in the task of the change itself: with thousands of entries the
-  // JSON alone takes tens of milliseconds. The key is made meanwhile.
-  const plain = jsonBytesInSlices(items, itemJsonBytes, plainJson.borrow);
+/**
+ * The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. One write after
+ * another of the same vault passes the same `json`, which keeps the last one's JSON to build on;
+ * without it, the JSON is wiped once sealed.
+ */
+export async function encryptVault(
+  items: readonly VaultItem[],
+  masterKey: string,
+  json?: VaultJson,
+): Promise<string | null> {
+  const writer = json ?? createVaultJson();
+  // Made in slices, and never in the task of the change itself: the first write of thousands of
+  // entries takes tens of milliseconds. The key is made meanwhile.
+  const plain = writer.write(items);
   try {
     return await encryptBytes(plain, masterKey);
   } finally {
-    plainJson.giveBack(await plain);
+    if (json === undefined) writer.forget();
   }
 }
 

@@ -58,7 +58,7 @@ afterEach(() => {
 
 describe("VaultStore operations", () => {
   function unlocked(items: VaultItem[] = [CARD, FROM_PHONE]) {
-    const writer = { write: vi.fn(), cancel: vi.fn(), idle: vi.fn() };
+    const writer = { write: vi.fn(), cancel: vi.fn(), idle: vi.fn(), forget: vi.fn() };
     const store = createVaultStore(writer);
     store.getState().setMasterKey(KEY);
     store.getState().setItems(items);
@@ -67,7 +67,12 @@ describe("VaultStore operations", () => {
   }
 
   it("starts locked and empty", () => {
-    const state = createVaultStore({ write: vi.fn(), cancel: vi.fn(), idle: vi.fn() }).getState();
+    const state = createVaultStore({
+      write: vi.fn(),
+      cancel: vi.fn(),
+      idle: vi.fn(),
+      forget: vi.fn(),
+    }).getState();
     expect(state.items).toEqual([]);
     expect(state.masterKey).toBeNull();
   });
@@ -170,13 +175,14 @@ describe("VaultStore operations", () => {
     ["clearVault", (s) => s.clearVault(), false],
     ["discardVault", (s) => s.discardVault(), true],
   ])(
-    "%s empties the vault and drops the key; only a wipe cancels the queued write",
+    "%s empties the vault, drops the key and has the writes' JSON wiped; only a wipe cancels the queued write",
     (_, operation, cancels) => {
       const { state, writer } = unlocked();
       operation(state());
       expect(state().items).toEqual([]);
       expect(state().masterKey).toBeNull();
       expect(writer.cancel).toHaveBeenCalledTimes(cancels ? 1 : 0);
+      expect(writer.forget).toHaveBeenCalledTimes(1);
 
       state().addItem(LOGIN);
       expect(writer.write).toHaveBeenLastCalledWith(state().items, null);

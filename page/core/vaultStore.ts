@@ -1,6 +1,6 @@
 import { createStore } from "zustand/vanilla";
 import { pendingWrite } from "./pendingWrites";
-import { persistVault } from "./persistVault";
+import { forgetPersistedVault, persistVault } from "./persistVault";
 import type { ItemFields, NewItemFields, VaultItem } from "./vaultItem";
 import { createVaultWriter, type VaultWriter } from "./vaultWriter";
 
@@ -47,17 +47,21 @@ export function createVaultStore(writer: VaultWriter) {
       // Spreading over the old item keeps every key in its place and appends new ones.
       updateItem: (id, fields) => replace(id, (item) => ({ ...item, ...fields, updated_at: Date.now() })),
       deleteItem: (id) => replace(id, (item) => ({ ...item, isDeleted: true, updated_at: Date.now() })),
-      clearVault: () => set({ items: [], masterKey: null }),
+      clearVault() {
+        set({ items: [], masterKey: null });
+        writer.forget();
+      },
       discardVault() {
         // A queued write must not put the vault back into a store that a wipe is about to empty.
         writer.cancel();
         set({ items: [], masterKey: null });
+        writer.forget();
       },
     };
   });
 }
 
-const writer = createVaultWriter(pendingWrite(persistVault));
+const writer = createVaultWriter(pendingWrite(persistVault), forgetPersistedVault);
 
 /** The page's one vault state. */
 export const vaultStore = createVaultStore(writer);

@@ -120,6 +120,23 @@ describe("createVaultWriter", () => {
     expect(written).toEqual(["a"]);
   });
 
+  it("wipes at once when idle, and otherwise only after the running and the queued write", async () => {
+    const { persist, written, finishNext } = recordingPersist();
+    const wipe = vi.fn();
+    const writer = createVaultWriter(persist, wipe);
+    writer.forget();
+    expect(wipe).toHaveBeenCalledTimes(1);
+
+    writer.write(vault("a"), KEY);
+    writer.write(vault("b", "a"), KEY);
+    writer.forget();
+    await finishNext();
+    expect(written).toEqual(["a", "b,a"]);
+    expect(wipe).toHaveBeenCalledTimes(1);
+    await finishNext();
+    expect(wipe).toHaveBeenCalledTimes(2);
+  });
+
   it("keeps writing after a write that failed unexpectedly", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
     const persist = vi.fn().mockRejectedValueOnce(new Error("bug")).mockResolvedValue(undefined);

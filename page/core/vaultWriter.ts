@@ -8,6 +8,8 @@ export interface VaultWriter {
   cancel(): void;
   /** Resolves once no write runs and none is queued. */
   idle(): Promise<void>;
+  /** Once no write runs and none is queued, wipes what writes keep between them. */
+  forget(): void;
 }
 
 interface Job {
@@ -21,9 +23,11 @@ interface Job {
  */
 export function createVaultWriter(
   persist: (items: readonly VaultItem[], masterKey: string) => Promise<void>,
+  wipe: () => void = () => {},
 ) {
   let queued: Job | null = null;
   let running = false;
+  let wipeWhenIdle = false;
   // The current drain, which ends only once the queue is empty; a finished one when idle.
   let settled = Promise.resolve();
 
@@ -40,6 +44,10 @@ export function createVaultWriter(
       }
     }
     running = false;
+    if (wipeWhenIdle) {
+      wipeWhenIdle = false;
+      wipe();
+    }
   }
 
   const writer: VaultWriter = {
@@ -53,6 +61,10 @@ export function createVaultWriter(
     },
     idle() {
       return settled;
+    },
+    forget() {
+      if (running) wipeWhenIdle = true;
+      else wipe();
     },
   };
   return writer;
