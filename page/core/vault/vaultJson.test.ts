@@ -38,6 +38,14 @@ const changes: [string, (items: VaultItem[]) => VaultItem[]][] = [
   ],
   ["every entry replaced", (items) => items.map((item) => ({ ...item }))],
   ["the same entries in a new array", (items) => [...items]],
+  [
+    "many long entries added in the middle",
+    (items) => [
+      ...items.slice(0, 350),
+      ...Array.from({ length: 200 }, (_, i) => login(2000 + i, { notes: "y".repeat(500) })),
+      ...items.slice(350),
+    ],
+  ],
   ["the order reversed", (items) => [...items].reverse()],
   ["all but one removed", (items) => items.slice(400, 401)],
   ["every entry removed", () => []],
@@ -75,15 +83,26 @@ describe("createVaultJson", () => {
     stringify.mockRestore();
   });
 
-  it("wipes the last vault's bytes when the next is written, and on forget", async () => {
+  it("leaves no byte of an earlier vault behind its JSON, in place or in new memory, nor after forget", async () => {
     const json = createVaultJson();
-    const first = await json.write(vault(3));
-    const second = await json.write([login(7), ...vault(3)]);
+    const large = await json.write(vault(20));
+    const memory = (bytes: Uint8Array) => new Uint8Array(bytes.buffer);
+    const first = memory(large);
+
+    const shrunk = await json.write(vault(20).slice(0, 2));
+    expect(shrunk.buffer).toBe(large.buffer);
+    expect(
+      memory(shrunk)
+        .subarray(shrunk.length)
+        .every((byte) => byte === 0),
+    ).toBe(true);
+
+    const grown = await json.write(vault(60));
+    expect(grown.buffer).not.toBe(large.buffer);
     expect(first.every((byte) => byte === 0)).toBe(true);
-    expect(text(second)).toBe(JSON.stringify([login(7), ...vault(3)]));
 
     json.forget();
-    expect(second.every((byte) => byte === 0)).toBe(true);
+    expect(memory(grown).every((byte) => byte === 0)).toBe(true);
     const items = vault(2);
     expect(text(await json.write(items))).toBe(JSON.stringify(items));
   });

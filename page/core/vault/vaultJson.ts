@@ -6,21 +6,25 @@ import type { VaultItem } from "../vaultItem";
  * The compact JSON of the vault in UTF-8, as `JSON.stringify(items)` writes it, for one write after
  * another. Entries are never changed in place: a change makes a new object, which the screens'
  * subscriptions rely on as well. So the entries at the start and at the end of the vault that are
- * the same objects as in the write before keep the bytes they had there, copied in one piece; only
- * the entries in between are written anew. After one edit in a vault of thousands, that is one
- * entry, where writing every entry's bytes again took tens of milliseconds.
+ * the same objects as at the write before keep the bytes they had there; only the entries in
+ * between are written anew. After one edit in a vault of thousands, that is one entry, where
+ * writing every entry's bytes again took tens of milliseconds. The bytes are edited where they
+ * are: the entries at the end move as one block, in memory that every write uses again.
  */
 export interface VaultJson {
-  /** The bytes, valid until the next `write` or `forget`; the new vault's JSON is kept for the next. */
+  /**
+   * The bytes, valid until the next `write` or `forget`, which reuse their memory: one write at a
+   * time, and none while the bytes of the last one are still being read.
+   */
   write(items: readonly VaultItem[]): Promise<Uint8Array<ArrayBuffer>>;
-  /** Wipes what is kept; the next write writes every entry. Never while a write runs. */
+  /** Wipes what is kept; the next write writes every entry. */
   forget(): void;
 }
 
 interface Written {
   items: readonly VaultItem[];
   bytes: Uint8Array<ArrayBuffer>;
-  /** Where each entry's JSON starts, and the length of the whole after the last. */
+  /** Where each entry's JSON starts, and after the last the length of the whole. */
   starts: Uint32Array;
 }
 
@@ -38,16 +42,6 @@ const encoder = new TextEncoder();
 
 export function createVaultJson(): VaultJson {
   let last: Written | null = null;
-  // The other buffer: the next vault is written here while the last one is read. Writing megabytes
-  // into memory written before is several times faster than into new memory.
-  let spare: ArrayBuffer | null = null;
-
-  function buffer(length: number): Uint8Array<ArrayBuffer> {
-    const fits = spare !== null && spare.byteLength >= length;
-    const memory = fits ? spare! : new ArrayBuffer(Math.ceil(length * HEADROOM));
-    if (fits) spare = null;
-    return new Uint8Array(memory, 0, length);
-  }
 
   async function write(items: readonly VaultItem[]): Promise<Uint8Array<ArrayBuffer>> {
     // The change that asked for the write is still running its own task.
@@ -56,39 +50,53 @@ export function createVaultJson(): VaultJson {
     const before = last;
     const count = items.length;
     const [head, tail] = before === null ? [0, 0] : sameEnds(before.items, items);
+    const beforeCount = before?.items.length ?? 0;
 
     const fresh: Uint8Array[] = [];
-    let length = count === 0 ? 2 : count + 1;
+    let freshLength = 0;
     for (let index = head; index < count - tail; index += 1) {
       if (index > head && (index - head) % ITEMS_PER_SLICE === 0) await pause();
       const part = encoder.encode(JSON.stringify(items[index]));
       fresh.push(part);
-      length += part.length;
+      freshLength += part.length + 1;
     }
-    // A kept run of entries is read with the commas between them, without the separator after it.
-    const run = (from: number, to: number) =>
-      before!.bytes.subarray(before!.starts[from], before!.starts[to]! - 1);
-    const keptHead = head > 0 ? run(0, head) : null;
-    const keptTail = tail > 0 ? run(before!.items.length - tail, before!.items.length) : null;
-    length +=
-      (keptHead?.length ?? 0) - Math.max(head - 1, 0) + (keptTail?.length ?? 0) - Math.max(tail - 1, 0);
+    // Each entry is followed by its separator: a comma, or the closing bracket after the last. The
+    // kept head is the opening bracket and its entries; the kept tail ends with the bracket.
+    const headEnd = head > 0 ? before!.starts[head]! : 1;
+    const tailFrom = tail > 0 ? before!.starts[beforeCount - tail]! : 0;
+    const tailLength = tail > 0 ? before!.starts[beforeCount]! - tailFrom : 0;
+    const freshEnd = headEnd + freshLength;
+    const length = count === 0 ? 2 : freshEnd + tailLength;
 
-    const out = buffer(length);
-    const starts = new Uint32Array(count + 1);
-    let at = 1;
-    out[0] = OPEN;
-    const copy = async (bytes: Uint8Array) => {
-      for (let from = 0; from < bytes.length; from += BYTES_PER_COPY) {
-        if (from > 0) await pause();
-        out.set(bytes.subarray(from, from + BYTES_PER_COPY), at + from);
-      }
-    };
-    if (keptHead !== null) {
-      starts.set(before!.starts.subarray(0, head));
-      await copy(keptHead);
-      at += keptHead.length + 1;
-      out[at - 1] = COMMA;
+    // Until the new JSON is complete, the kept bytes are neither the old vault's nor the new one's.
+    last = null;
+    const room = before?.bytes.buffer;
+    let out: Uint8Array<ArrayBuffer>;
+    if (room !== undefined && room.byteLength >= length) {
+      // In place: the tail moves to where it now starts, then the entries between are written.
+      out = new Uint8Array(room);
+      if (tail > 0) out.copyWithin(freshEnd, tailFrom, tailFrom + tailLength);
+      out.fill(0, length, before!.bytes.length);
+      out = out.subarray(0, length);
+    } else {
+      out = new Uint8Array(new ArrayBuffer(Math.ceil(length * HEADROOM)), 0, length);
+      out[0] = OPEN;
+      const copy = async (from: number, to: number, at: number) => {
+        for (let start = from; start < to; start += BYTES_PER_COPY) {
+          if (start > from) await pause();
+          out.set(before!.bytes.subarray(start, Math.min(start + BYTES_PER_COPY, to)), at + start - from);
+        }
+      };
+      if (head > 0) await copy(1, headEnd, 1);
+      if (tail > 0) await copy(tailFrom, tailFrom + tailLength, freshEnd);
+      before?.bytes.fill(0);
     }
+
+    // The kept head's last separator was the closing bracket if the vault ended there.
+    if (head > 0) out[headEnd - 1] = COMMA;
+    const starts = new Uint32Array(count + 1);
+    starts.set(before?.starts.subarray(0, head) ?? []);
+    let at = headEnd;
     for (const [offset, part] of fresh.entries()) {
       if (offset > 0 && offset % ITEMS_PER_SLICE === 0) await pause();
       starts[head + offset] = at;
@@ -96,21 +104,11 @@ export function createVaultJson(): VaultJson {
       at += part.length + 1;
       out[at - 1] = COMMA;
     }
-    if (keptTail !== null) {
-      const shift = at - before!.starts[before!.items.length - tail]!;
-      for (let index = count - tail; index < count; index += 1)
-        starts[index] = before!.starts[index - count + before!.items.length]! + shift;
-      await copy(keptTail);
-      at += keptTail.length + 1;
-    }
-    // The separator after the last entry, or the opening bracket's own place when there is none.
-    out[count === 0 ? 1 : at - 1] = CLOSE;
+    for (let index = count - tail; index < count; index += 1)
+      starts[index] = before!.starts[index - count + beforeCount]! - tailFrom + freshEnd;
     starts[count] = length;
+    out[length - 1] = CLOSE;
 
-    if (before !== null) {
-      before.bytes.fill(0);
-      spare = before.bytes.buffer;
-    }
     last = { items, bytes: out, starts };
     return out;
   }
@@ -120,7 +118,6 @@ export function createVaultJson(): VaultJson {
     forget() {
       last?.bytes.fill(0);
       last = null;
-      spare = null;
     },
   };
 }
