@@ -19,6 +19,10 @@ constexpr std::string_view script_template = R"JS((() => {
   const NativePromise = Promise;
   const then = Promise.prototype.then;
   const { slice, charCodeAt, indexOf } = String.prototype;
+  const encoder = new TextEncoder();
+  const { encodeInto } = TextEncoder.prototype;
+  const Bytes = Uint8Array;
+  const { subarray } = Uint8Array.prototype;
   const exec = RegExp.prototype.exec;
   const ownKeys = Object.keys;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
@@ -111,6 +115,32 @@ constexpr std::string_view script_template = R"JS((() => {
   // the one before: the host reads them side by side and puts each in its place. A part never ends
   // between the two halves of a character beyond the BMP: it travels as UTF-8, where a lone half
   // would be lost.
+  //
+  // A part is written as UTF-8 straight from those strings into memory that every part uses again:
+  // the request copies its body when it is made. A text body would first be joined into one string
+  // and then encoded into new memory, which took a third of the time of posting a part.
+  let partBytes = new Bytes(0);
+  const encodePart = (head, texts, from, to) => {
+    for (;;) {
+      let written = 0;
+      let fits = true;
+      const put = (text) => {
+        if (!fits) return;
+        const result = apply(encodeInto, encoder, [text, apply(subarray, partBytes, [written])]);
+        written += result.written;
+        fits = result.read === text.length;
+      };
+      put(head);
+      for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1) {
+        const end = start + texts[i].length;
+        if (end > from) put(apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]));
+      }
+      if (fits) return apply(subarray, partBytes, [0, written]);
+      // Most parts are plain ASCII, a byte a unit behind a head of a few dozen; three bytes for
+      // every unit of UTF-16 always do.
+      partBytes = new Bytes(partBytes.length === 0 ? @PART@ + 256 : 3 * (head.length + to - from));
+    }
+  };
   const later = window.setTimeout;
   const nextTask = () => new NativePromise((resolve) => apply(later, window, [resolve, 0]));
   let largeCalls = 0;
@@ -127,8 +157,8 @@ constexpr std::string_view script_template = R"JS((() => {
         const unit = unitAt(texts, end - 1);
         if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
       }
-      const piece = cut(texts, at, end);
-      answers[parts] = postBody(partKey + (last ? "." : "+") + call + "," + parts + "," + piece);
+      const head = partKey + (last ? "." : "+") + call + "," + parts + ",";
+      answers[parts] = postBody(encodePart(head, texts, at, end));
       at = end;
     }
     // The host answers every part: with nothing while the call is incomplete, with its refusal, or,

@@ -107,6 +107,7 @@ describe("native host", () => {
         [JSON, "stringify"], [JSON, "parse"], [channel, "postMessage"],
         [Promise.prototype, "then"], [Promise.prototype, "catch"], [Promise.prototype, "finally"],
         [window, "fetch"], [Response.prototype, "text"],
+        [TextEncoder.prototype, "encodeInto"], [Uint8Array.prototype, "subarray"],
       ].map(([owner, name]) => [owner, name, owner[name]]);
       const stringify = JSON.stringify;
       for (const [owner, name, original] of saved) {
