@@ -42,12 +42,15 @@ Window find(Display* display, Window window, std::string_view name) {
   return found;
 }
 
-bool shows(Display* display, Window window, int x, int y, unsigned long colour) {
+enum class Seen { nothing, other, colour };
+
+// `nothing` when the window can't be read (gone, or unmapped), which sends the probe looking again.
+Seen shows(Display* display, Window window, int x, int y, unsigned long colour) {
   XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
+  if (image == nullptr) return Seen::nothing;
   const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffffUL;
   XDestroyImage(image);
-  return pixel == colour;
+  return pixel == colour ? Seen::colour : Seen::other;
 }
 
 }  // namespace
@@ -68,9 +71,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   XSetErrorHandler(ignore_error);
+  // The window is looked for again only once it can't be read: walking the whole tree every 2 ms
+  // would cost the X server more than reading one pixel.
+  Window window = 0;
   while (Clock::now() < deadline) {
-    const Window window = find(display.get(), DefaultRootWindow(display.get()), name);
-    if (window != 0 && shows(display.get(), window, x, y, colour)) return 0;
+    if (window == 0) window = find(display.get(), DefaultRootWindow(display.get()), name);
+    if (window != 0) {
+      const auto seen = shows(display.get(), window, x, y, colour);
+      if (seen == Seen::colour) return 0;
+      if (seen == Seen::nothing) window = 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return 1;

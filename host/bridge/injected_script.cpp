@@ -58,12 +58,18 @@ constexpr std::string_view script_template = R"JS((() => {
       if (at < start + texts[i].length) return apply(charCodeAt, texts[i], [at - start]);
     return 0;
   };
-  const cut = (texts, from, to) => {
-    let piece = "";
+  // Hands `visit` the slices of the strings that make up units [from, to) of the call's text.
+  const eachSlice = (texts, from, to, visit) => {
     for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1) {
       const end = start + texts[i].length;
-      if (end > from) piece += apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]);
+      if (end > from) visit(apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]));
     }
+  };
+  const cut = (texts, from, to) => {
+    let piece = "";
+    eachSlice(texts, from, to, (text) => {
+      piece += text;
+    });
     return piece;
   };
   // JSON.stringify writes a text as it is, between quotation marks, unless it holds one of these;
@@ -131,10 +137,7 @@ constexpr std::string_view script_template = R"JS((() => {
         fits = result.read === text.length;
       };
       put(head);
-      for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1) {
-        const end = start + texts[i].length;
-        if (end > from) put(apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]));
-      }
+      eachSlice(texts, from, to, put);
       if (fits) return apply(subarray, partBytes, [0, written]);
       // Most parts are plain ASCII, a byte a unit behind a head of a few dozen; three bytes for
       // every unit of UTF-16 always do.

@@ -10,15 +10,16 @@ export interface ReusableBuffer {
   giveBack(bytes: Uint8Array<ArrayBuffer>): void;
 }
 
-// A buffer made new has room to spare, so that a vault that grows by a few entries still fits.
-const HEADROOM = 1.25;
+/** Memory for `length` bytes with room to spare, so that a vault that grows by a few entries still fits. */
+export function roomyBuffer(length: number): ArrayBuffer {
+  return new ArrayBuffer(Math.ceil(length * 1.25));
+}
 
 export function reusableBuffer(): ReusableBuffer {
   let kept: ArrayBuffer | null = null;
   return {
     borrow(length) {
-      const buffer =
-        kept !== null && kept.byteLength >= length ? kept : new ArrayBuffer(Math.ceil(length * HEADROOM));
+      const buffer = kept !== null && kept.byteLength >= length ? kept : roomyBuffer(length);
       // Lent out: a second borrower meanwhile gets a buffer of its own.
       if (buffer === kept) kept = null;
       return new Uint8Array(buffer, 0, length);

@@ -1,6 +1,7 @@
 import { nextTask } from "../nextTask";
 import { pacer } from "../pacer";
 import type { VaultItem } from "../vaultItem";
+import { roomyBuffer } from "./reusableBuffer";
 
 /**
  * The compact JSON of the vault in UTF-8, as `JSON.stringify(items)` writes it, for one write after
@@ -32,8 +33,6 @@ interface Written {
 // vault of thousands of entries is written for the first time.
 const ITEMS_PER_SLICE = 250;
 const BYTES_PER_COPY = 1 << 19;
-// A buffer made new has room to spare, so that a vault that grows by a few entries still fits.
-const HEADROOM = 1.25;
 const OPEN = 0x5b; // [
 const COMMA = 0x2c;
 const CLOSE = 0x5d; // ]
@@ -79,7 +78,7 @@ export function createVaultJson(): VaultJson {
       out.fill(0, length, before!.bytes.length);
       out = out.subarray(0, length);
     } else {
-      out = new Uint8Array(new ArrayBuffer(Math.ceil(length * HEADROOM)), 0, length);
+      out = new Uint8Array(roomyBuffer(length), 0, length);
       out[0] = OPEN;
       const copy = async (from: number, to: number, at: number) => {
         for (let start = from; start < to; start += BYTES_PER_COPY) {
