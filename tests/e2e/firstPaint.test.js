@@ -13,9 +13,13 @@ import { writeVaultFile } from "./vaultFile.js";
 
 const EMAIL = "ana@example.org";
 
-/** ImageMagick's count of pixels that differ; it prints it on standard error, exiting 1 if any. */
+/**
+ * ImageMagick's count of pixels that differ; it prints it on standard error, exiting 1 if any. A
+ * step of one in a colour channel is not a difference: where the card's edge meets the logo the
+ * engine's blending sometimes lands one step apart between two paints of the same markup.
+ */
 async function differingPixels(a, b) {
-  const outcome = await promisify(execFile)("compare", ["-metric", "AE", a, b, "null:"]).catch(
+  const outcome = await promisify(execFile)("compare", ["-fuzz", "1%", "-metric", "AE", a, b, "null:"]).catch(
     (error) => error,
   );
   return Number(outcome.stderr.trim());

@@ -17,10 +17,18 @@ export function page(app) {
       const found = await waitFor(() => button(text), { what: `the button "${text}"` });
       await found.click();
     },
+    // A field that is still coming in (the Create form's fields grow in) refuses keys: asked again.
     async type(placeholder, text) {
-      const input = await waitFor(() => find(`input[placeholder='${placeholder}']`), { what: placeholder });
-      await input.clear();
-      await input.sendKeys(text);
+      await waitFor(
+        async () => {
+          const input = await find(`input[placeholder='${placeholder}']`);
+          if (!input) return false;
+          await input.clear();
+          await input.sendKeys(text);
+          return true;
+        },
+        { what: placeholder },
+      );
     },
     // None while the account screen still reads the store at its start (it shows Unlock meanwhile).
     mode: async () =>
