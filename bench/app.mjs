@@ -30,19 +30,30 @@ function processTree(root) {
   return tree;
 }
 
+/**
+ * PSS and RSS of these processes in KiB, and the PSS of the program's own process (the first pid)
+ * and of the web engine's processes by name.
+ */
 function memoryKiB(pids) {
   let pss = 0;
   let rss = 0;
-  for (const pid of pids) {
+  const pssByKind = { own: 0, WebKitWebProcess: 0, WebKitNetworkProcess: 0 };
+  for (const [index, pid] of pids.entries()) {
     try {
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-      pss += Number(rollup.match(/^Pss:\s+(\d+)/m)[1]);
+      const processPss = Number(rollup.match(/^Pss:\s+(\d+)/m)[1]);
+      pss += processPss;
       rss += Number(rollup.match(/^Rss:\s+(\d+)/m)[1]);
+      // The kernel cuts names to 15 characters.
+      const name = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+      const kind =
+        index === 0 ? "own" : Object.keys(pssByKind).find((k) => k !== "own" && k.startsWith(name));
+      if (kind) pssByKind[kind] += processPss;
     } catch {
       // gone meanwhile
     }
   }
-  return { pss, rss };
+  return { pss, rss, pssByKind };
 }
 
 // Both programs share the window's title, size and web view settings; the probe is a spot of the
@@ -166,6 +177,15 @@ try {
       `${mb(appMemory.pss)} / ${mb(bareMemory.pss)}`,
       "app ≤ bare + 25 MB",
     ],
+    ...[
+      ["the program's own process", "own"],
+      ["the web process", "WebKitWebProcess"],
+      ["the network process", "WebKitNetworkProcess"],
+    ].map(([label, kind]) => [
+      `PSS of ${label}, app / bare shell`,
+      `${mb(appMemory.pssByKind[kind])} / ${mb(bareMemory.pssByKind[kind])}`,
+      "—",
+    ]),
     [
       "RSS, all processes, locked screen + 3 s, app / bare shell",
       `${mb(appMemory.rss)} / ${mb(bareMemory.rss)}`,

@@ -150,7 +150,8 @@ export async function startDisplay() {
 
 export function makeDataHome() {
   const dir = mkdtempSync(path.join(tmpdir(), "lockwell-e2e-"));
-  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+  // The web engine's processes can outlive the app by a moment and still be writing into it.
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }) };
 }
 
 /**
