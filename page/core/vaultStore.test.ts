@@ -57,8 +57,10 @@ afterEach(() => {
 });
 
 describe("VaultStore operations", () => {
+  const fakeWriter = () => ({ write: vi.fn(), cancel: vi.fn(), idle: vi.fn(), forget: vi.fn() });
+
   function unlocked(items: VaultItem[] = [CARD, FROM_PHONE]) {
-    const writer = { write: vi.fn(), cancel: vi.fn(), idle: vi.fn(), forget: vi.fn() };
+    const writer = fakeWriter();
     const store = createVaultStore(writer);
     store.getState().setMasterKey(KEY);
     store.getState().setItems(items);
@@ -67,12 +69,7 @@ describe("VaultStore operations", () => {
   }
 
   it("starts locked and empty", () => {
-    const state = createVaultStore({
-      write: vi.fn(),
-      cancel: vi.fn(),
-      idle: vi.fn(),
-      forget: vi.fn(),
-    }).getState();
+    const state = createVaultStore(fakeWriter()).getState();
     expect(state.items).toEqual([]);
     expect(state.masterKey).toBeNull();
   });

@@ -54,8 +54,7 @@ export function createVaultStore(writer: VaultWriter) {
       discardVault() {
         // A queued write must not put the vault back into a store that a wipe is about to empty.
         writer.cancel();
-        set({ items: [], masterKey: null });
-        writer.forget();
+        get().clearVault();
       },
     };
   });
