@@ -1,5 +1,5 @@
 import path from "node:path";
-import { runnerImport, type Plugin } from "vite";
+import { createServer, type Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -25,7 +25,7 @@ function serviceAddress(name: string, mode: string): string {
 /**
  * The entry document's policy, first in its head: scripts and styles from the page itself, images
  * also from the favicon service, connections to the page only (the host asks the breach range
- * service), nothing else. React and motion set styles through the DOM, which the policy does not
+ * service), nothing else. Preact and motion set styles through the DOM, which the policy does not
  * govern, so no inline styles.
  */
 function contentSecurityPolicy(favicons: string): Plugin {
@@ -52,9 +52,59 @@ function contentSecurityPolicy(favicons: string): Plugin {
 }
 
 /**
+ * The page is written against React's API and runs on Preact's implementation of it: the entry
+ * module that hydrates the locked screen is about 100 KB instead of 290 KB with React's own renderer.
+ * The router imports `useOptimistic` for its data router, which Preact lacks; `compat/react.js`
+ * adds it. The tests run on the same runtime as the app.
+ */
+const REACT_ON_PREACT = [
+  { find: /^react$/, replacement: path.resolve(import.meta.dirname, "page/compat/react.js") },
+  { find: /^react\/(jsx-(dev-)?runtime)$/, replacement: "preact/$1" },
+  { find: /^react-dom(\/client)?$/, replacement: "preact/compat$1" },
+  { find: /^react-dom\/server$/, replacement: "preact-render-to-string" },
+];
+
+/**
+ * For the page's code run under Node (the prerender and the tests): libraries that import React
+ * go through the transform too, so that they meet Preact as well; and the icons, which Node would
+ * take from a CommonJS build whose require() no alias reaches, come from their ES modules.
+ */
+const UNDER_NODE = {
+  resolve: {
+    alias: [
+      ...REACT_ON_PREACT,
+      {
+        find: /^lucide-react$/,
+        replacement: path.resolve(import.meta.dirname, "node_modules/lucide-react/dist/esm/lucide-react.mjs"),
+      },
+    ],
+  },
+  ssr: { noExternal: [/react-router/, /zustand/, /motion/, /lucide-react/, /@testing-library/] },
+};
+
+/** Runs one of the page's modules under Node, with the page's build settings. */
+async function loadUnderNode<Module>(file: string, define: Record<string, string>): Promise<Module> {
+  const server = await createServer({
+    configFile: false,
+    root: import.meta.dirname,
+    logLevel: "warn",
+    appType: "custom",
+    server: { middlewareMode: true, hmr: false, ws: false },
+    plugins: [react()],
+    define,
+    ...UNDER_NODE,
+  });
+  try {
+    return (await server.ssrLoadModule(path.resolve(import.meta.dirname, file))) as Module;
+  } finally {
+    await server.close();
+  }
+}
+
+/**
  * Renders the locked screen into the entry document's root with the page's own components, so
  * the engine paints it before the script module runs; the module then hydrates those nodes. The
- * policy above refuses inline styles and scripts, which static markup would carry past React: any
+ * policy above refuses inline styles and scripts, which static markup would carry past the renderer: any
  * there stops the build instead of painting differently from the hydrated screen.
  */
 function prerenderLockedScreen(define: Record<string, string>): Plugin {
@@ -63,20 +113,16 @@ function prerenderLockedScreen(define: Record<string, string>): Plugin {
     transformIndexHtml: {
       order: "post",
       async handler(html) {
-        const { module } = await runnerImport<{ prerenderLockedScreen: () => string }>(
-          path.resolve(import.meta.dirname, "page/prerender.tsx"),
-          { plugins: [react()], define, logLevel: "warn" },
+        const module = await loadUnderNode<{ prerenderLockedScreen: () => string }>(
+          "page/prerender.tsx",
+          define,
         );
-        // React puts its resource hints (the logo's preload) first; they belong in the head, where
-        // the logo's fetch starts beside the style sheet's.
-        const rendered = module.prerenderLockedScreen();
-        const hints = rendered.match(/^(?:<link [^>]*>)*/)![0];
-        const markup = rendered.slice(hints.length);
+        const markup = module.prerenderLockedScreen();
         if (/\sstyle=|<script/i.test(markup))
           throw new Error("the locked screen's markup needs inline styles or scripts");
         const root = '<div id="root"></div>';
         if (!html.includes(root)) throw new Error("the entry document has no empty root to fill");
-        return html.replace("</head>", `${hints}</head>`).replace(root, `<div id="root">${markup}</div>`);
+        return html.replace(root, `<div id="root">${markup}</div>`);
       },
     },
   };
@@ -90,6 +136,7 @@ export default defineConfig(({ mode }) => {
     publicDir: "../resources/public",
     plugins: [react(), tailwindcss(), contentSecurityPolicy(favicons), prerenderLockedScreen(define)],
     define,
+    resolve: { alias: REACT_ON_PREACT },
     build: {
       outDir: "../build/page-dist",
       emptyOutDir: true,
@@ -108,6 +155,8 @@ export default defineConfig(({ mode }) => {
       // of them take longer than the default five seconds without anything being wrong.
       testTimeout: 30000,
       setupFiles: ["page/test-setup.ts"],
+      server: { deps: { inline: UNDER_NODE.ssr.noExternal } },
+      alias: UNDER_NODE.resolve.alias,
     },
   };
 });

@@ -1,4 +1,4 @@
-import { screen, waitFor } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/preact";
 import { hydrateRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { appElement } from "./appElement";
@@ -41,16 +41,14 @@ describe("the prerendered locked screen", () => {
       container.querySelector(css),
     );
     const consoleError = vi.spyOn(console, "error");
-    const recovered = vi.fn();
 
-    root = hydrateRoot(container, appElement, { onRecoverableError: recovered });
+    root = hydrateRoot(container, appElement);
     await waitFor(() => expect(container.querySelector("[aria-busy]")).toBeNull());
 
-    expect(recovered).not.toHaveBeenCalled();
     expect(consoleError).not.toHaveBeenCalled();
     expect(screen.getByRole("tab", { name: mode })).toHaveAttribute("aria-selected", "true");
     expect(screen.getByPlaceholderText("Email Address")).toHaveValue(shownEmail);
-    // Hydration keeps the painted nodes; after a mismatch React would have built new ones.
+    // Hydration keeps the painted nodes; a renderer that found them wrong would have built new ones.
     for (const node of painted) expect(node?.isConnected).toBe(true);
   });
 });

@@ -1,5 +1,6 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup } from "@testing-library/preact";
+import { options } from "preact";
 import { afterEach, beforeAll } from "vitest";
 import { prefetchScreens } from "./components/lazyScreen";
 
@@ -9,6 +10,11 @@ globalThis.ResizeObserver ??= class {
   unobserve() {}
   disconnect() {}
 };
+
+// Effects run after the next frame, which Preact awaits with both a frame callback and a timer;
+// a timer that fires once jsdom is gone would call its missing cancelAnimationFrame. jsdom paints
+// nothing, so the next task will do.
+options.requestAnimationFrame = (runEffects) => void setTimeout(runEffects);
 
 // Testing Library unmounts on its own only when the test functions are globals; here they are not.
 afterEach(() => {

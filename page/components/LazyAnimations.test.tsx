@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/preact";
 import { AnimatePresence, m } from "motion/react";
 import { describe, expect, it } from "vitest";
 import { LazyAnimations } from "./LazyAnimations";

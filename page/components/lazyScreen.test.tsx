@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/preact";
 import { Suspense, type ComponentType } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -30,6 +30,21 @@ describe("lazyScreen", () => {
     expect(outer.load).toHaveBeenCalledOnce();
     lazyScreen(inner.load);
     expect(inner.load).toHaveBeenCalledOnce();
+  });
+
+  it("resolves the prefetch only once the chunks declared by fetched ones have arrived too", async () => {
+    const outer = chunk("Outer");
+    const inner = chunk("Inner");
+    lazyScreen(() => outer.load().then((screen) => (lazyScreen(inner.load), screen)));
+    const done = vi.fn();
+    void prefetchScreens().then(done);
+
+    await outer.arrive();
+    expect(inner.load).toHaveBeenCalledOnce();
+    await new Promise((settled) => setTimeout(settled));
+    expect(done).not.toHaveBeenCalled();
+    await inner.arrive();
+    await vi.waitFor(() => expect(done).toHaveBeenCalledOnce());
   });
 
   it("renders a fetched screen at once, without passing through the fallback", async () => {

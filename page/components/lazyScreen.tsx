@@ -1,11 +1,12 @@
 import { lazy, type ComponentType } from "react";
 
 const waiting: (() => Promise<void>)[] = [];
+const arriving: Promise<void>[] = [];
 let prefetching = false;
 
 /**
  * A screen (or the unlocked layout) in a chunk of its own. Once fetched it renders at once, so a
- * navigation never waits: `React.lazy` alone suspends for a tick on every first visit, even with
+ * navigation never waits: `lazy` alone suspends for a tick on every first visit, even with
  * the chunk at hand.
  */
 export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
@@ -16,7 +17,7 @@ export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P
       screen = loaded;
     }));
   // Chunks declared inside a prefetched chunk are fetched as soon as it runs.
-  if (prefetching) void fetch();
+  if (prefetching) arriving.push(fetch());
   else waiting.push(fetch);
   const Pending = lazy(() => fetch().then(() => ({ default: screen! })));
   return function LazyScreen(props: P) {
@@ -27,9 +28,11 @@ export function lazyScreen<P extends object>(load: () => Promise<ComponentType<P
 
 /**
  * Fetches every chunk made by `lazyScreen`, now and from here on, ahead of its first use;
- * resolves once those declared so far have arrived.
+ * resolves once those declared so far have arrived, with the chunks that they declare in turn.
  */
 export async function prefetchScreens() {
   prefetching = true;
-  await Promise.all(waiting.splice(0).map((fetch) => fetch()));
+  arriving.push(...waiting.splice(0).map((fetch) => fetch()));
+  // A chunk declares its own screens while it runs, which is before its fetch resolves.
+  while (arriving.length > 0) await Promise.all(arriving.splice(0));
 }

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/preact";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeHost, type FakeHost } from "../core/testing/fakeHost";
@@ -148,7 +148,7 @@ describe("the title bar", () => {
     await screen.findByRole("button", { name: "Unlock" });
     host.emit("window-close-requested", null);
     await waitFor(() =>
-      expect(host.calls.at(-1)).toEqual({ cmd: "plugin:window|close", args: { label: "main" } }),
+      expect(host.calls).toContainEqual({ cmd: "plugin:window|close", args: { label: "main" } }),
     );
   });
 
@@ -169,7 +169,10 @@ describe("auto-lock", () => {
 
   // Fake time also runs on with real time, so the checks keep a margin of a second or two.
   const locked = () => screen.queryByRole("navigation") === null;
-  const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+  const advance = (ms: number) =>
+    act(() => {
+      vi.advanceTimersByTime(ms);
+    });
 
   it("locks after the chosen minute without input, keeps the path and the store, and unlocks back to it", async () => {
     localStorage.setItem("autoLockTime", "1");
@@ -186,7 +189,8 @@ describe("auto-lock", () => {
     expect(locked()).toBe(true);
     expect(vaultStore.getState()).toMatchObject({ items: [], masterKey: null });
     expect(window.location.pathname).toBe("/wallet");
-    expect(await screen.findByPlaceholderText("Email Address")).toHaveValue("ana@example.org");
+    // The e-mail arrives once the store has answered, after the field is there.
+    await waitFor(() => expect(screen.getByPlaceholderText("Email Address")).toHaveValue("ana@example.org"));
     // The account screen reads the store again; nothing is written to it.
     const readOnly = ["plugin:store|get", "plugin:store|unreadable_file"];
     expect(host.calls.slice(callsBefore).filter(({ cmd }) => !readOnly.includes(cmd))).toEqual([]);

@@ -34,6 +34,10 @@ export interface FakeHost {
 
 const STORE_RID = 1;
 
+// Listener ids run on across hosts: a component of an earlier test may stop listening only after
+// the next test has installed its host, and must not take that test's listener with it.
+let nextListener = 1;
+
 export function installFakeHost(): FakeHost {
   const entries = new Map<string, unknown>();
   const failures = new Map<string, unknown>();
@@ -46,7 +50,6 @@ export function installFakeHost(): FakeHost {
   let unreadableFile = false;
   let inFlight = 0;
   let maxInFlight = 0;
-  let nextListener = 1;
 
   function entryKey(args: Record<string, unknown>): string {
     if (args.rid !== STORE_RID) throw `Store ${String(args.rid)} not found`;

@@ -10,7 +10,7 @@ export const ROW_SLOT = 92;
 /** How long a row takes to appear or leave; the theme's row animations last as long. */
 const ROW_ANIMATION_MS = 200;
 
-// The same element every render, so React never re-renders the icon.
+// The same element every render, so the renderer never re-renders the icon.
 const CHEVRON = (
   <ChevronRight
     size={20}

@@ -1,4 +1,4 @@
-import { act, screen, within } from "@testing-library/react";
+import { act, screen, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
 import { QUICK_PASSWORD_CHARS } from "../../core/logins/quickPassword";
