@@ -22,7 +22,12 @@ export default tseslint.config(
     rules: {
       "no-restricted-imports": [
         "error",
-        { patterns: ["react", "react-dom", "react-*", "../frame/*", "../screens/*", "../components/*"] },
+        {
+          patterns: [
+            ...["react", "react-dom", "react-*", "preact", "preact/*"],
+            ...["../frame/*", "../screens/*", "../components/*"],
+          ],
+        },
       ],
     },
   },

@@ -53,9 +53,9 @@ function contentSecurityPolicy(favicons: string): Plugin {
 
 /**
  * The page is written against React's API and runs on Preact's implementation of it: the entry
- * module that hydrates the locked screen is about 100 KB instead of 290 KB with React's own renderer.
- * The router imports `useOptimistic` for its data router, which Preact lacks; `compat/react.js`
- * adds it. The tests run on the same runtime as the app.
+ * module that hydrates the locked screen is about 100 KB, against 290 KB with React's own
+ * renderer. The router imports `useOptimistic` for its data router, which Preact lacks;
+ * `compat/react.js` adds it. The tests run on the same runtime as the app.
  */
 const REACT_ON_PREACT = [
   { find: /^react$/, replacement: path.resolve(import.meta.dirname, "page/compat/react.js") },
@@ -104,8 +104,8 @@ async function loadUnderNode<Module>(file: string, define: Record<string, string
 /**
  * Renders the locked screen into the entry document's root with the page's own components, so
  * the engine paints it before the script module runs; the module then hydrates those nodes. The
- * policy above refuses inline styles and scripts, which static markup would carry past the renderer: any
- * there stops the build instead of painting differently from the hydrated screen.
+ * policy above refuses inline styles and scripts, which static markup would carry past the
+ * renderer: any there stops the build instead of painting differently from the hydrated screen.
  */
 function prerenderLockedScreen(define: Record<string, string>): Plugin {
   return {
