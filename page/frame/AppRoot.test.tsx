@@ -148,7 +148,7 @@ describe("the title bar", () => {
     await screen.findByRole("button", { name: "Unlock" });
     host.emit("window-close-requested", null);
     await waitFor(() =>
-      expect(host.calls).toContainEqual({ cmd: "plugin:window|close", args: { label: "main" } }),
+      expect(host.calls.at(-1)).toEqual({ cmd: "plugin:window|close", args: { label: "main" } }),
     );
   });
 
