@@ -24,8 +24,14 @@ export default tseslint.config(
         "error",
         {
           patterns: [
-            ...["react", "react-dom", "react-*", "preact", "preact/*"],
-            ...["../frame/*", "../screens/*", "../components/*"],
+            "react",
+            "react-dom",
+            "react-*",
+            "preact",
+            "preact/*",
+            "../frame/*",
+            "../screens/*",
+            "../components/*",
           ],
         },
       ],
