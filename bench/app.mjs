@@ -104,6 +104,21 @@ async function startUps(display) {
   return times;
 }
 
+/**
+ * The memory of the app and of the bare shell `settle` ms after the paint: three starts of each,
+ * in turns; of each program the start whose total PSS is the median, since a single one can land
+ * a megabyte or two off either way.
+ */
+async function memoryAfter(display, settle) {
+  const starts = { app: [], bare: [] };
+  for (let attempt = 0; attempt < 3; attempt++) {
+    starts.app.push((await lockedScreen(display, binary, settle)).memory);
+    starts.bare.push((await lockedScreen(display, bareShell, settle)).memory);
+  }
+  const middle = (memories) => [...memories].sort((a, b) => a.pss - b.pss)[1];
+  return { app: middle(starts.app), bare: middle(starts.bare) };
+}
+
 /** The entry module and every chunk the page build wrote, in bytes before compression. */
 function pageScripts() {
   const dist = path.resolve("build/test/page/dist");
@@ -122,8 +137,9 @@ const screen = await startDisplay();
 const rows = [];
 try {
   const times = await startUps(screen.display);
-  const appMemory = (await lockedScreen(screen.display, binary, 3000)).memory;
-  const bareMemory = (await lockedScreen(screen.display, bareShell, 3000)).memory;
+  const early = await memoryAfter(screen.display, 3000);
+  // The start-up's garbage is mostly collected by then: what the app holds while it waits locked.
+  const resting = await memoryAfter(screen.display, 30000);
 
   {
     const data = makeDataHome();
@@ -172,25 +188,26 @@ try {
   );
   const mb = (kib) => `${(kib / 1024).toFixed(1)} MB`;
   rows.push(
-    [
-      "PSS, all processes, locked screen + 3 s, app / bare shell",
-      `${mb(appMemory.pss)} / ${mb(bareMemory.pss)}`,
-      "app ≤ bare + 25 MB",
-    ],
     ...[
-      ["the program's own process", "own"],
-      ["the web process", "WebKitWebProcess"],
-      ["the network process", "WebKitNetworkProcess"],
-    ].map(([label, kind]) => [
-      `PSS of ${label}, app / bare shell`,
-      `${mb(appMemory.pssByKind[kind])} / ${mb(bareMemory.pssByKind[kind])}`,
-      "—",
+      ["locked screen + 3 s", early],
+      ["locked screen + 30 s", resting],
+    ].flatMap(([when, { app, bare }]) => [
+      [
+        `PSS, all processes, ${when}, app / bare shell (median of 3)`,
+        `${mb(app.pss)} / ${mb(bare.pss)} (+${mb(app.pss - bare.pss)})`,
+        "app ≤ bare + 25 MB",
+      ],
+      ...[
+        ["the program's own process", "own"],
+        ["the web process", "WebKitWebProcess"],
+        ["the network process", "WebKitNetworkProcess"],
+      ].map(([label, kind]) => [
+        `PSS of ${label}, ${when}, app / bare shell`,
+        `${mb(app.pssByKind[kind])} / ${mb(bare.pssByKind[kind])}`,
+        "—",
+      ]),
+      [`RSS, all processes, ${when}, app / bare shell`, `${mb(app.rss)} / ${mb(bare.rss)}`, "—"],
     ]),
-    [
-      "RSS, all processes, locked screen + 3 s, app / bare shell",
-      `${mb(appMemory.rss)} / ${mb(bareMemory.rss)}`,
-      "—",
-    ],
   );
   for (const { name, entry, size } of pageScripts())
     rows.push([

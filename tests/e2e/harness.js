@@ -150,8 +150,19 @@ export async function startDisplay() {
 
 export function makeDataHome() {
   const dir = mkdtempSync(path.join(tmpdir(), "lockwell-e2e-"));
-  // The web engine's processes can outlive the app by a moment and still be writing into it.
-  return { dir, remove: () => rmSync(dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }) };
+  // The web engine's processes can outlive the app by a second or two and still be writing into
+  // it: a folder they fill again while it is being removed is removed again, whole.
+  const remove = () => {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return rmSync(dir, { recursive: true, force: true });
+      } catch (error) {
+        if (error.code !== "ENOTEMPTY" || attempt === 50) throw error;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+      }
+    }
+  };
+  return { dir, remove };
 }
 
 /**

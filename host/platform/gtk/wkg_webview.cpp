@@ -7,6 +7,7 @@
 #include "host/bridge/injected_script.hpp"
 #include "host/config.hpp"
 #include "host/platform/gtk/call_body.hpp"
+#include "host/platform/gtk/engine_tuning.hpp"
 #include "host/trace.hpp"
 
 namespace lockwell::gtk {
@@ -21,6 +22,7 @@ WebKitWebContext* make_context(const std::filesystem::path& data_dir) {
   // Local storage and caches live in the application's own data folder, not the browser default.
   const auto data = (data_dir / "webview").string();
   const auto cache = (data_dir / "webview-cache").string();
+  tune_engine();
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());

@@ -1,0 +1,14 @@
+#include "host/platform/gtk/engine_tuning.hpp"
+
+#include <glib.h>
+
+#include <string>
+
+namespace lockwell::gtk {
+
+void tune_engine() {
+  for (const auto& option : engine_options)
+    g_setenv(std::string(option.name).c_str(), std::string(option.value).c_str(), FALSE);
+}
+
+}  // namespace lockwell::gtk

@@ -1,0 +1,76 @@
+#include "host/platform/gtk/engine_tuning.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "host/platform/gtk/gtk_uri_launcher.hpp"
+#include "store/test_support.hpp"
+
+namespace {
+
+using lockwell::gtk::engine_options;
+using lockwell::gtk::GioUriLauncher;
+using lockwell::gtk::tune_engine;
+using lockwell::testing::read_bytes;
+using lockwell::testing::TempDir;
+using lockwell::testing::write_bytes;
+
+// A desktop entry that handles one made-up scheme by writing its environment to a file, made the
+// default for it in a private XDG tree: what a browser launched for a link would be started with.
+class LaunchedEnvironment {
+ public:
+  LaunchedEnvironment() {
+    const auto apps = dir_ / "data" / "applications";
+    std::filesystem::create_directories(apps);
+    std::filesystem::create_directories(dir_ / "config");
+    write_bytes(dir_ / "probe.sh", "#!/bin/sh\nenv > '" + (dir_ / "env.tmp").string() + "' && mv '" +
+                                       (dir_ / "env.tmp").string() + "' '" + output().string() + "'\n");
+    std::filesystem::permissions(dir_ / "probe.sh", std::filesystem::perms::owner_all);
+    write_bytes(apps / "lockwell-env-probe.desktop",
+                "[Desktop Entry]\nType=Application\nName=probe\nExec=" + (dir_ / "probe.sh").string() +
+                    " %u\nMimeType=x-scheme-handler/lockwell-env-probe;\n");
+    write_bytes(dir_ / "config" / "mimeapps.list",
+                "[Default Applications]\nx-scheme-handler/lockwell-env-probe=lockwell-env-probe.desktop\n");
+    g_setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), TRUE);
+  }
+
+  std::filesystem::path output() const { return dir_ / "env.txt"; }
+
+  // The environment the handler saw, once it has written it.
+  std::string await() const {
+    for (int i = 0; i < 500 && !std::filesystem::exists(output()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return read_bytes(output());
+  }
+
+ private:
+  TempDir dir_;
+};
+
+TEST(EngineTuning, ReachesTheWebViewButNotProgramsLaunchedForLinks) {
+  LaunchedEnvironment probe;
+  g_unsetenv(std::string(engine_options[0].name).c_str());
+  g_setenv(std::string(engine_options[1].name).c_str(), "7", TRUE);
+  g_setenv("LOCKWELL_ENV_PROBE", "kept", TRUE);
+  tune_engine();
+
+  EXPECT_STREQ(g_getenv(std::string(engine_options[0].name).c_str()),
+               std::string(engine_options[0].value).c_str());
+  // A value set by whoever started the program wins.
+  EXPECT_STREQ(g_getenv(std::string(engine_options[1].name).c_str()), "7");
+
+  ASSERT_TRUE(GioUriLauncher().launch("lockwell-env-probe:page").ok());
+  const auto seen = probe.await();
+  EXPECT_NE(seen.find("LOCKWELL_ENV_PROBE=kept\n"), std::string::npos) << "the handler never ran";
+  for (const auto& option : engine_options)
+    EXPECT_EQ(seen.find(std::string(option.name) + "="), std::string::npos) << option.name;
+}
+
+}  // namespace
