@@ -1,12 +1,14 @@
 #include "host/platform/gtk/engine_tuning.hpp"
 
 #include <glib.h>
+#include <jsc/jsc.h>
 
 #include <string>
 
 namespace lockwell::gtk {
 
 void tune_engine() {
+  jsc_options_set_boolean(JSC_OPTIONS_USE_JIT, FALSE);
   for (const auto& option : engine_options)
     g_setenv(std::string(option.name).c_str(), std::string(option.value).c_str(), FALSE);
 }

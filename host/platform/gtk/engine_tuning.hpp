@@ -23,6 +23,9 @@ inline constexpr std::array<EngineOption, 3> engine_options{{
 // The engine reads its options from the environment of the process it runs in, and web processes
 // inherit the host's: this must run before the first one starts. A value already set wins, so the
 // options can still be tried out from the command line.
+// The host's own engine only carries the page's messages and runs no script, so it gets no JIT
+// at all, which saves its executable memory and stubs (about 1 MB); this too must come before it
+// starts, at the first message.
 void tune_engine();
 
 }  // namespace lockwell::gtk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <jsc/jsc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -54,7 +55,7 @@ class LaunchedEnvironment {
   TempDir dir_;
 };
 
-TEST(EngineTuning, ReachesTheWebViewButNotProgramsLaunchedForLinks) {
+TEST(EngineTuning, ReachesTheEnginesButNotProgramsLaunchedForLinks) {
   LaunchedEnvironment probe;
   g_unsetenv(std::string(engine_options[0].name).c_str());
   g_setenv(std::string(engine_options[1].name).c_str(), "7", TRUE);
@@ -65,6 +66,9 @@ TEST(EngineTuning, ReachesTheWebViewButNotProgramsLaunchedForLinks) {
                std::string(engine_options[0].value).c_str());
   // A value set by whoever started the program wins.
   EXPECT_STREQ(g_getenv(std::string(engine_options[1].name).c_str()), "7");
+  gboolean host_jit = TRUE;
+  EXPECT_TRUE(jsc_options_get_boolean(JSC_OPTIONS_USE_JIT, &host_jit));
+  EXPECT_FALSE(host_jit) << "the host's own engine";
 
   ASSERT_TRUE(GioUriLauncher().launch("lockwell-env-probe:page").ok());
   const auto seen = probe.await();
