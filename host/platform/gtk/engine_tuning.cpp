@@ -3,14 +3,11 @@
 #include <glib.h>
 #include <jsc/jsc.h>
 
-#include <string>
-
 namespace lockwell::gtk {
 
 void tune_engine() {
   jsc_options_set_boolean(JSC_OPTIONS_USE_JIT, FALSE);
-  for (const auto& option : engine_options)
-    g_setenv(std::string(option.name).c_str(), std::string(option.value).c_str(), FALSE);
+  for (const auto& option : engine_options) g_setenv(option.name, option.value, FALSE);
 }
 
 }  // namespace lockwell::gtk

@@ -1,12 +1,11 @@
 #pragma once
 #include <array>
-#include <string_view>
 
 namespace lockwell::gtk {
 
 struct EngineOption {
-  std::string_view name;
-  std::string_view value;
+  const char* name;
+  const char* value;
 };
 
 // The page is a user interface: its start-up code runs a few hundred times each, which by the

@@ -57,15 +57,14 @@ class LaunchedEnvironment {
 
 TEST(EngineTuning, ReachesTheEnginesButNotProgramsLaunchedForLinks) {
   LaunchedEnvironment probe;
-  g_unsetenv(std::string(engine_options[0].name).c_str());
-  g_setenv(std::string(engine_options[1].name).c_str(), "7", TRUE);
+  g_unsetenv(engine_options[0].name);
+  g_setenv(engine_options[1].name, "7", TRUE);
   g_setenv("LOCKWELL_ENV_PROBE", "kept", TRUE);
   tune_engine();
 
-  EXPECT_STREQ(g_getenv(std::string(engine_options[0].name).c_str()),
-               std::string(engine_options[0].value).c_str());
+  EXPECT_STREQ(g_getenv(engine_options[0].name), engine_options[0].value);
   // A value set by whoever started the program wins.
-  EXPECT_STREQ(g_getenv(std::string(engine_options[1].name).c_str()), "7");
+  EXPECT_STREQ(g_getenv(engine_options[1].name), "7");
   gboolean host_jit = TRUE;
   EXPECT_TRUE(jsc_options_get_boolean(JSC_OPTIONS_USE_JIT, &host_jit));
   EXPECT_FALSE(host_jit) << "the host's own engine";
