@@ -8,23 +8,38 @@ struct EngineOption {
   const char* value;
 };
 
-// The page is a user interface: its start-up code runs a few hundred times each, which by the
-// JavaScript engine's defaults already earns the optimising compiler. Those compilations and their
-// garbage cost the web process about 5 MB on the locked screen and buy nothing a person can see.
-// Code that truly loops (decrypting, parsing and merging a large vault) still crosses these
-// thresholds within milliseconds.
-inline constexpr std::array<EngineOption, 3> engine_options{{
+// Settings the host passes through its environment, to itself and to the web processes.
+inline constexpr std::array<EngineOption, 4> engine_options{{
+    // The page is a user interface: its start-up code runs a few hundred times each, which by the
+    // JavaScript engine's defaults already earns the optimising compiler. Those compilations and
+    // their garbage cost the web process about 5 MB on the locked screen and buy nothing a person
+    // can see. Code that truly loops (decrypting, parsing and merging a large vault) still crosses
+    // these thresholds within milliseconds.
     {"JSC_thresholdForOptimizeAfterWarmUp", "20000"},
     {"JSC_thresholdForOptimizeAfterLongWarmUp", "20000"},
     {"JSC_thresholdForOptimizeSoon", "20000"},
+    // The window only ever draws with Cairo: the web view renders in software and hands over its
+    // frames in shared memory. GDK's GL probe at start-up would load the GL driver for nothing
+    // (about 60 ms before the window can show).
+    {"GDK_GL", "disable"},
 }};
 
-// The engine reads its options from the environment of the process it runs in, and web processes
-// inherit the host's: this must run before the first one starts. A value already set wins, so the
-// options can still be tried out from the command line.
+// The engine opens an EGL display in the host as soon as a web context is made. With hardware
+// acceleration off the host never draws with it, and without one it carries on and takes the frames
+// in shared memory, the only kind a web process sends it then. Opening it loads the software GL
+// driver and LLVM: about 100 ms on the way to the first paint and 20 MB. With no EGL vendor listed,
+// the display fails at once. Web processes do need theirs: the list comes back before they start.
+inline constexpr EngineOption no_egl_vendors{"__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null"};
+
+// Sets the options above, before the toolkit starts and while the process runs one thread (the
+// environment is not safe to change later). A value already set wins, so the options can still be
+// tried out from the command line. An EGL vendor list set by the user is left for everyone.
 // The host's own engine only carries the page's messages and runs no script, so it gets no JIT
 // at all, which saves its executable memory and stubs (about 1 MB); this too must come before it
 // starts, at the first message.
 void tune_engine();
+
+// Once the web context is made and before the first web process starts: gives the EGL vendors back.
+void restore_egl_for_web_processes();
 
 }  // namespace lockwell::gtk

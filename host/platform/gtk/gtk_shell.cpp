@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/config.hpp"
+#include "host/platform/gtk/engine_tuning.hpp"
 #include "host/resources.hpp"
 
 namespace lockwell {
@@ -39,6 +40,7 @@ GtkShell::GtkShell(int& argc, char**& argv) {
   const std::string identifier(config::identifier);
   g_set_prgname(identifier.c_str());
   g_set_application_name(std::string(config::product_name).c_str());
+  tune_engine();
   if (!gtk_init_check(&argc, &argv)) throw StartupError("cannot open a display");
   gdk_set_program_class(identifier.c_str());
   window_ = std::make_unique<GtkAppWindow>();

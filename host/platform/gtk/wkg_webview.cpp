@@ -22,10 +22,10 @@ WebKitWebContext* make_context(const std::filesystem::path& data_dir) {
   // Local storage and caches live in the application's own data folder, not the browser default.
   const auto data = (data_dir / "webview").string();
   const auto cache = (data_dir / "webview-cache").string();
-  tune_engine();
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+  restore_egl_for_web_processes();
   // Every file is in memory already; a small cache model keeps the web process lean.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;

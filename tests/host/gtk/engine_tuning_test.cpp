@@ -17,6 +17,8 @@ namespace {
 
 using lockwell::gtk::engine_options;
 using lockwell::gtk::GioUriLauncher;
+using lockwell::gtk::no_egl_vendors;
+using lockwell::gtk::restore_egl_for_web_processes;
 using lockwell::gtk::tune_engine;
 using lockwell::testing::read_bytes;
 using lockwell::testing::TempDir;
@@ -61,6 +63,7 @@ TEST(EngineTuning, ReachesTheEnginesButNotProgramsLaunchedForLinks) {
   g_setenv(engine_options[1].name, "7", TRUE);
   g_setenv("LOCKWELL_ENV_PROBE", "kept", TRUE);
   tune_engine();
+  restore_egl_for_web_processes();
 
   EXPECT_STREQ(g_getenv(engine_options[0].name), engine_options[0].value);
   // A value set by whoever started the program wins.
@@ -74,6 +77,32 @@ TEST(EngineTuning, ReachesTheEnginesButNotProgramsLaunchedForLinks) {
   EXPECT_NE(seen.find("LOCKWELL_ENV_PROBE=kept\n"), std::string::npos) << "the handler never ran";
   for (const auto& option : engine_options)
     EXPECT_EQ(seen.find(std::string(option.name) + "="), std::string::npos) << option.name;
+  EXPECT_EQ(seen.find(std::string(no_egl_vendors.name) + "="), std::string::npos);
+}
+
+// Only the host goes without a GL driver, and only while its web context is made: a web process
+// started with the empty vendor list cannot paint at all.
+TEST(EngineTuning, HidesTheEglVendorsFromTheHostAlone) {
+  const struct {
+    const char* set_by_user;
+    const char* while_the_context_is_made;
+    const char* for_the_web_processes;
+  } cases[] = {
+      {nullptr, no_egl_vendors.value, nullptr},
+      {"/opt/vendor.json", "/opt/vendor.json", "/opt/vendor.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set_by_user ? c.set_by_user : "unset");
+    if (c.set_by_user)
+      g_setenv(no_egl_vendors.name, c.set_by_user, TRUE);
+    else
+      g_unsetenv(no_egl_vendors.name);
+    tune_engine();
+    EXPECT_STREQ(g_getenv(no_egl_vendors.name), c.while_the_context_is_made);
+    restore_egl_for_web_processes();
+    EXPECT_STREQ(g_getenv(no_egl_vendors.name), c.for_the_web_processes);
+  }
+  g_unsetenv(no_egl_vendors.name);
 }
 
 }  // namespace
