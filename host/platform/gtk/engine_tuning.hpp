@@ -31,15 +31,17 @@ inline constexpr std::array<EngineOption, 4> engine_options{{
 // the display fails at once. Web processes do need theirs: the list comes back before they start.
 inline constexpr EngineOption no_egl_vendors{"__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null"};
 
-// Sets the options above, before the toolkit starts and while the process runs one thread (the
-// environment is not safe to change later). A value already set wins, so the options can still be
-// tried out from the command line. An EGL vendor list set by the user is left for everyone.
+// Sets the options above, before the toolkit starts and while the process still runs one thread:
+// adding to the environment may move it away under a reader in another thread. A value already set
+// wins, so the options can still be tried out from the command line. An EGL vendor list set by the
+// user is left for everyone.
 // The host's own engine only carries the page's messages and runs no script, so it gets no JIT
 // at all, which saves its executable memory and stubs (about 1 MB); this too must come before it
 // starts, at the first message.
 void tune_engine();
 
 // Once the web context is made and before the first web process starts: gives the EGL vendors back.
+// Taking a variable out only moves the entries after it and frees nothing, so threads may run.
 void restore_egl_for_web_processes();
 
 }  // namespace lockwell::gtk
