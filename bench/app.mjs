@@ -68,10 +68,10 @@ const paintProbe = path.resolve("build/test/bench/paint_probe");
 /**
  * Starts a program without automation (which holds the first load until a WebDriver session
  * attaches) on a returning user's data folder, and polls its window until the account card is on
- * screen. Resolves the time from exec and, when `settle` is given, the PSS and RSS of all its
- * processes that many ms later.
+ * screen. Resolves the time from exec and the PSS and RSS of all its processes at each of
+ * `samples`, in ms after the paint.
  */
-async function lockedScreen(display, program, settle) {
+async function lockedScreen(display, program, samples = []) {
   const data = makeDataHome();
   writeVaultFile(data.dir, { email: "ana@example.org", password: "correct horse battery", items: [] });
   const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: data.dir };
@@ -84,9 +84,12 @@ async function lockedScreen(display, program, settle) {
       throw new Error(`${program} never painted the card`);
     }
     const painted = performance.now() - started;
-    if (!settle) return { painted };
-    await sleep(settle);
-    return { painted, memory: memoryKiB(processTree(app.pid)) };
+    const memory = [];
+    for (const at of samples) {
+      await sleep(Math.max(0, started + painted + at - performance.now()));
+      memory.push(memoryKiB(processTree(app.pid)));
+    }
+    return { painted, memory };
   } finally {
     app.kill();
     await new Promise((resolve) => app.on("exit", resolve));
@@ -105,18 +108,21 @@ async function startUps(display) {
 }
 
 /**
- * The memory of the app and of the bare shell `settle` ms after the paint: three starts of each,
- * in turns; of each program the start whose total PSS is the median, since a single one can land
- * a megabyte or two off either way.
+ * The memory of the app and of the bare shell at each of `samples` ms after the paint: three
+ * starts of each, in turns; for each sample, of each program the start whose total PSS is the
+ * median, since a single one can land a megabyte or two off either way.
  */
-async function memoryAfter(display, settle) {
+async function memoryAfter(display, samples) {
   const starts = { app: [], bare: [] };
   for (let attempt = 0; attempt < 3; attempt++) {
-    starts.app.push((await lockedScreen(display, binary, settle)).memory);
-    starts.bare.push((await lockedScreen(display, bareShell, settle)).memory);
+    starts.app.push((await lockedScreen(display, binary, samples)).memory);
+    starts.bare.push((await lockedScreen(display, bareShell, samples)).memory);
   }
   const middle = (memories) => [...memories].sort((a, b) => a.pss - b.pss)[1];
-  return { app: middle(starts.app), bare: middle(starts.bare) };
+  return samples.map((_, i) => ({
+    app: middle(starts.app.map((memory) => memory[i])),
+    bare: middle(starts.bare.map((memory) => memory[i])),
+  }));
 }
 
 /** The entry module and every chunk the page build wrote, in bytes before compression. */
@@ -137,9 +143,8 @@ const screen = await startDisplay();
 const rows = [];
 try {
   const times = await startUps(screen.display);
-  const early = await memoryAfter(screen.display, 3000);
-  // The start-up's garbage is mostly collected by then: what the app holds while it waits locked.
-  const resting = await memoryAfter(screen.display, 30000);
+  // By 30 s the start-up's garbage is mostly collected: what the app holds while it waits locked.
+  const [early, resting] = await memoryAfter(screen.display, [3000, 30000]);
 
   {
     const data = makeDataHome();
