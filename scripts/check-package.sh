@@ -114,9 +114,17 @@ pids+=($!)
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+# Openbox runs its startup command once it manages windows. With the fresh home above it first
+# builds the font caches, which can take tens of seconds on a busy machine.
+openbox --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+openbox=$!
+pids+=("$openbox")
+openbox_settled() { test -e "$work/openbox-ready" || ! kill -0 "$openbox"; }
+wait_for 60 openbox_settled || true
+if [ ! -e "$work/openbox-ready" ]; then
+  cat "$work/openbox.log" >&2
+  fail "openbox did not start"
+fi
 
 log="$work/app.log"
 "$work/extract/usr/bin/lockwell-desktop" >"$log" 2>&1 &
