@@ -2,8 +2,6 @@ import { ShieldAlert, ShieldCheck, ShieldQuestion } from "lucide-react";
 import type { ReactNode } from "react";
 import type { BreachLookup } from "./useBreachCount";
 
-const groupDigits = new Intl.NumberFormat();
-
 function Panel({
   tone,
   icon,
@@ -55,7 +53,9 @@ export function BreachPanel({ lookup }: { lookup: BreachLookup }) {
         icon={<ShieldAlert size={28} aria-hidden="true" />}
         title="Leaked Password!"
       >
-        Found in <strong>{groupDigits.format(count)}</strong> data breaches. Change immediately.
+        {/* Formatted here, not by a formatter made when the chunk loads: that happens on the
+            locked screen, and the formatter pulls in about a megabyte of locale data. */}
+        Found in <strong>{count.toLocaleString()}</strong> data breaches. Change immediately.
       </Panel>
     );
   }
