@@ -65,31 +65,41 @@ const PROBE = ["350", "360"];
 const bareShell = path.resolve("build/test/bench/bare_shell");
 const paintProbe = path.resolve("build/test/bench/paint_probe");
 
+/** When the web view started loading the page, in ms after `started` (both on the epoch's clock). */
+function loadStarted(trace, started) {
+  const line = readFileSync(trace, "utf8").match(/^([\d.]+) load-started$/m);
+  if (!line) throw new Error(`no load-started in ${trace}`);
+  return Number(line[1]) - started;
+}
+
 /**
  * Starts a program without automation (which holds the first load until a WebDriver session
  * attaches) on a returning user's data folder, and polls its window until the account card is on
- * screen. Resolves the time from exec and the PSS and RSS of all its processes at each of
- * `samples`, in ms after the paint.
+ * screen. Resolves the time from exec, the part of it from the start of the page's load (what the
+ * page itself costs, beside the engine's own start), and the PSS and RSS of all its processes at
+ * each of `samples`, in ms after the paint.
  */
 async function lockedScreen(display, program, samples = []) {
   const data = makeDataHome();
   writeVaultFile(data.dir, { email: "ana@example.org", password: "correct horse battery", items: [] });
   const env = { ...process.env, DISPLAY: display, XDG_DATA_HOME: data.dir };
-  const started = performance.now();
-  const app = spawn(program, [], { env, stdio: "ignore" });
+  const trace = path.join(data.dir, "trace.log");
+  const started = Date.now();
+  const app = spawn(program, [`--trace=${trace}`], { env, stdio: "ignore" });
   try {
     try {
       await run(paintProbe, ["lockwell-desktop", ...PROBE, CARD, "20000"], { env });
     } catch {
       throw new Error(`${program} never painted the card`);
     }
-    const painted = performance.now() - started;
+    const painted = Date.now() - started;
+    const fromLoad = painted - loadStarted(trace, started);
     const memory = [];
     for (const at of samples) {
-      await sleep(Math.max(0, started + painted + at - performance.now()));
+      await sleep(Math.max(0, started + painted + at - Date.now()));
       memory.push(memoryKiB(processTree(app.pid)));
     }
-    return { painted, memory };
+    return { painted, fromLoad, memory };
   } finally {
     app.kill();
     await new Promise((resolve) => app.on("exit", resolve));
@@ -99,10 +109,16 @@ async function lockedScreen(display, program, samples = []) {
 
 /** Ten starts of each program, taken in turns so that the machine's load falls on both alike. */
 async function startUps(display) {
-  const times = { app: [], bare: [] };
+  const times = { app: [], bare: [], appFromLoad: [], bareFromLoad: [] };
   for (let attempt = 0; attempt < 10; attempt++) {
-    times.app.push((await lockedScreen(display, binary)).painted);
-    times.bare.push((await lockedScreen(display, bareShell)).painted);
+    for (const [name, program] of [
+      ["app", binary],
+      ["bare", bareShell],
+    ]) {
+      const { painted, fromLoad } = await lockedScreen(display, program);
+      times[name].push(painted);
+      times[`${name}FromLoad`].push(fromLoad);
+    }
   }
   return times;
 }
@@ -188,6 +204,11 @@ try {
     [
       "exec → locked screen painted, fastest of 10, app / bare",
       `${Math.min(...times.app).toFixed(0)} / ${Math.min(...times.bare).toFixed(0)} ms`,
+      "—",
+    ],
+    [
+      "of that, from the start of the page's load (the web process is up), median of 10, app / bare",
+      `${median(times.appFromLoad).toFixed(0)} / ${median(times.bareFromLoad).toFixed(0)} ms`,
       "—",
     ],
   );

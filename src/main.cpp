@@ -37,21 +37,9 @@ bool automation_requested(int argc, char** argv) {
   return false;
 }
 
-// Test builds: --trace=FILE logs the start-up steps and long main-loop iterations for benchmarks.
-void start_trace(int argc, char** argv) {
-  if constexpr (!LOCKWELL_AUTOMATION) return;
-  constexpr std::string_view option = "--trace=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg(argv[i]);
-    if (arg.starts_with(option) && trace::start(std::filesystem::path(arg.substr(option.size())))) {
-      gtk::probe_main_loop(std::chrono::milliseconds(8));
-      trace::mark("start");
-    }
-  }
-}
-
 int run(int argc, char** argv) {
-  start_trace(argc, argv);
+  // Test builds: --trace=FILE logs the start-up steps and long main-loop iterations for benchmarks.
+  if constexpr (LOCKWELL_AUTOMATION) gtk::trace_from_command_line(argc, argv);
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();
   if (!data_dir) throw gtk::StartupError(data_dir.error());

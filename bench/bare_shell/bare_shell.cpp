@@ -5,6 +5,7 @@
 
 #include "host/data_dir.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
+#include "host/platform/gtk/main_loop_probe.hpp"
 #include "host/resources.hpp"
 
 namespace lockwell {
@@ -13,6 +14,8 @@ extern const ResourceTable bare_page;
 
 int main(int argc, char** argv) {
   using namespace lockwell;
+  // The start-up bench reads when the load started from the trace, as it does for the app.
+  gtk::trace_from_command_line(argc, argv);
   try {
     const auto data_dir = default_data_dir();
     if (!data_dir) throw gtk::StartupError(data_dir.error());

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <filesystem>
+#include <string_view>
+
 #include "host/trace.hpp"
 
 namespace lockwell::gtk {
@@ -28,6 +31,17 @@ void probe_main_loop(std::chrono::milliseconds threshold) {
   threshold_us = std::chrono::duration_cast<std::chrono::microseconds>(threshold).count();
   system_poll = g_main_context_get_poll_func(nullptr);
   g_main_context_set_poll_func(nullptr, timed_poll);
+}
+
+void trace_from_command_line(int argc, char** argv) {
+  constexpr std::string_view option = "--trace=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with(option) && trace::start(std::filesystem::path(arg.substr(option.size())))) {
+      probe_main_loop(std::chrono::milliseconds(8));
+      trace::mark("start");
+    }
+  }
 }
 
 }  // namespace lockwell::gtk
