@@ -2,8 +2,9 @@
 // from the click on "Update" until the store file on disk has been replaced with the new vault,
 // and the longest stretch for which that save kept the page's or the host's main thread busy.
 // The host side comes from the test build's trace (--trace), the page side from a timer that
-// ticks every few milliseconds in the page. Also logs the host's start-up steps. Prints a
-// markdown table; asserts nothing.
+// ticks every few milliseconds in the page. The trace's marks for the parts of the page's large
+// calls also split each save's time between the page, the bridge and the host. Also logs the
+// host's start-up steps. Prints a markdown table; asserts nothing.
 import { readFileSync, watch } from "node:fs";
 import path from "node:path";
 import { By } from "selenium-webdriver";
@@ -110,6 +111,8 @@ await benchLargeVault(
     await sleep(1000);
 
     const times = [];
+    // Per save: click → first part of the vault's call at the host, → whole call, → on disk.
+    const steps = [[], [], []];
     const pageLongest = [];
     const hostLongest = [];
     for (let edit = 0; edit < EDITS; edit++) {
@@ -119,9 +122,16 @@ await benchLargeVault(
       vault = disk.vault;
       await sleep(300);
       const { clicked, longest } = await driver.executeScript(STOP_PROBE);
-      const busy = traceLines(trace).filter(
-        ({ at, label }) => label === "main-busy" && at >= clicked && at <= disk.at + 300,
-      );
+      const lines = traceLines(trace).filter(({ at }) => at >= clicked && at <= disk.at + 300);
+      const busy = lines.filter(({ label }) => label === "main-busy");
+      // The vault's call is the only one of megabytes; smaller ones never come in parts.
+      const complete = lines.find(({ label, figure }) => label === "call-complete" && figure > 1e6);
+      const firstPart = lines.find(({ label }) => label === "call-part-received");
+      if (complete && firstPart) {
+        steps[0].push(firstPart.at - clicked);
+        steps[1].push(complete.at - firstPart.at);
+        steps[2].push(disk.at - complete.at);
+      }
       times.push(disk.at - clicked);
       pageLongest.push(longest);
       hostLongest.push(Math.max(0, ...busy.map(({ figure }) => figure)));
@@ -141,6 +151,14 @@ await benchLargeVault(
       "≤ 150 ms",
     ]);
     rows.push([`the same, worst of ${EDITS}`, ms(Math.max(...times)), "≤ 150 ms"]);
+    const stepRows = [
+      "of that, from the click until the first part of the vault's call reaches the host (the page: screen change, JSON, encryption, encoding)",
+      "of that, the rest of that call through the bridge, until all of it is at the host",
+      "of that, from the whole call at the host until on disk (store, file write, sync to disk)",
+    ];
+    stepRows.forEach((name, step) => {
+      if (steps[step].length > 0) rows.push([`${name}, median`, ms(median(steps[step])), "—"]);
+    });
     rows.push([
       `longest page main-thread gap during that save (timer ticks, from the click until 300 ms after the disk), worst of ${EDITS}`,
       ms(Math.max(...pageLongest)),

@@ -38,7 +38,8 @@ bool automation_requested(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
-  // Test builds: --trace=FILE logs the start-up steps and long main-loop iterations for benchmarks.
+  // Test builds: --trace=FILE logs the start-up steps, the arrival of large calls and long main-loop
+  // iterations for benchmarks.
   if constexpr (LOCKWELL_AUTOMATION) gtk::trace_from_command_line(argc, argv);
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();

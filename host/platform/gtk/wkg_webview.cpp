@@ -157,6 +157,8 @@ void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
     if (body) g_object_unref(body);
     return finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
   }
+  // With the next mark, benchmarks split a large call's time between the page and the bridge.
+  trace::mark("call-part-received");
   struct ReadJob {
     GObjectPtr<GInputStream> body;
     std::shared_ptr<CallParts> parts;
@@ -199,6 +201,7 @@ void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
     finish_with_bytes(request, *taken ? std::string() : error_reply_text(taken->error()), "application/json");
     g_object_unref(request);
   } else {
+    trace::mark("call-complete", static_cast<double>((**taken)->size()));
     host->hooks_.on_message(std::move(***taken), [host, request](std::string answer) {
       if (!host->closed_) finish_with_bytes(request, std::move(answer), "application/json");
       g_object_unref(request);
