@@ -52,8 +52,8 @@ function contentSecurityPolicy(favicons: string): Plugin {
 }
 
 /**
- * The page is written against React's API and runs on Preact's implementation of it: the entry
- * module that hydrates the locked screen is about 100 KB, against 290 KB with React's own
+ * The page is written against React's API and runs on Preact's implementation of it: the code
+ * that hydrates the locked screen is about 100 KB, against 290 KB with React's own
  * renderer. The router imports `useOptimistic` for its data router, which Preact lacks;
  * `compat/react.js` adds it. The tests run on the same runtime as the app.
  */
@@ -103,7 +103,7 @@ async function loadUnderNode<Module>(file: string, define: Record<string, string
 
 /**
  * Renders the locked screen into the entry document's root with the page's own components, so
- * the engine paints it before the script module runs; the module then hydrates those nodes. The
+ * the engine paints it before the page's code runs; that code then hydrates those nodes. The
  * policy above refuses inline styles and scripts, which static markup would carry past the
  * renderer: any there stops the build instead of painting differently from the hydrated screen.
  */
@@ -145,7 +145,8 @@ export default defineConfig(({ mode }) => {
       assetsInlineLimit: 0,
       chunkSizeWarningLimit: 2048,
       // Code splitting stays on: every screen behind the lock is a chunk of its own, fetched right
-      // after the first paint, so the entry module holds only the locked screen and its takeover.
+      // after the first paint. The entry module itself only imports the chunk that takes over the
+      // locked screen, once the first frame is out.
     },
     test: {
       root: ".",

@@ -141,18 +141,25 @@ async function memoryAfter(display, samples) {
   }));
 }
 
-/** The entry module and every chunk the page build wrote, in bytes before compression. */
+/**
+ * Every script the page build wrote, in bytes before compression: the entry module first, then the
+ * chunk that takes over the locked screen, which the entry imports once the first frame is out,
+ * then the other chunks.
+ */
 function pageScripts() {
   const dist = path.resolve("build/test/page/dist");
-  const entry = readFileSync(path.join(dist, "index.html"), "utf8").match(/<script[^>]+src="\/([^"]+)"/)[1];
+  const entry = readFileSync(path.join(dist, "index.html"), "utf8").match(
+    /<script[^>]+src="\/assets\/([^"]+)"/,
+  )[1];
+  const takeover = readFileSync(path.join(dist, "assets", entry), "utf8").match(
+    /import\([`'"]\.\/([^`'"]+)[`'"]\)/,
+  )[1];
+  const role = (name) => (name === entry ? "entry" : name === takeover ? "takeover" : "chunk");
+  const order = ["entry", "takeover", "chunk"];
   return readdirSync(path.join(dist, "assets"))
     .filter((name) => name.endsWith(".js"))
-    .map((name) => ({
-      name,
-      entry: `assets/${name}` === entry,
-      size: statSync(path.join(dist, "assets", name)).size,
-    }))
-    .sort((a, b) => b.entry - a.entry || b.size - a.size);
+    .map((name) => ({ name, role: role(name), size: statSync(path.join(dist, "assets", name)).size }))
+    .sort((a, b) => order.indexOf(a.role) - order.indexOf(b.role) || b.size - a.size);
 }
 
 const screen = await startDisplay();
@@ -235,12 +242,16 @@ try {
       [`RSS, all processes, ${when}, app / bare shell`, `${mb(app.rss)} / ${mb(bare.rss)}`, "—"],
     ]),
   );
-  for (const { name, entry, size } of pageScripts())
-    rows.push([
-      entry ? `entry module ${name}` : `chunk ${name}`,
-      `${(size / 1024).toFixed(1)} KB`,
-      entry ? "≤ 200 KB" : "—",
-    ]);
+  const scripts = pageScripts();
+  const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+  const lockedScreen = scripts.filter(({ role }) => role !== "chunk");
+  rows.push([
+    "the locked screen's scripts: entry module and takeover chunk",
+    kb(lockedScreen.reduce((sum, { size }) => sum + size, 0)),
+    "≤ 200 KB",
+  ]);
+  const labels = { entry: "entry module", takeover: "takeover chunk", chunk: "chunk" };
+  for (const { name, role, size } of scripts) rows.push([`${labels[role]} ${name}`, kb(size), "—"]);
 
   const stripped = path.join(mkdtempSync(path.join(tmpdir(), "lockwell-bench-")), "lockwell-desktop");
   const release = path.resolve("build/release/src/lockwell-desktop");

@@ -1,9 +1,7 @@
-import { hydrateRoot } from "react-dom/client";
-import { appElement } from "./appElement";
-import { prefetchScreens } from "./components/lazyScreen";
+import { afterNextFrame } from "./afterNextFrame";
 import "./index.css";
 
-// The entry document already shows the locked screen; the page takes over its nodes.
-hydrateRoot(document.getElementById("root")!, appElement);
-// Once the next frame is out, the screens behind the lock arrive while the user types.
-requestAnimationFrame(() => setTimeout(() => void prefetchScreens()));
+// The entry document already shows the locked screen, and the engine paints it as soon as the style
+// sheet is in. The code that takes it over comes after that first frame: fetched, compiled and run
+// before it, as an entry module's code would be, it held the paint back in about half of all starts.
+afterNextFrame(() => void import("./takeover"));
