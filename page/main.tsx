@@ -1,4 +1,4 @@
-import { afterNextFrame } from "./afterNextFrame";
+import { afterNextFrame } from "./core/afterNextFrame";
 import "./index.css";
 
 // The entry document already shows the locked screen, and the engine paints it as soon as the style

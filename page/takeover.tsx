@@ -1,5 +1,5 @@
 import { hydrateRoot } from "react-dom/client";
-import { afterNextFrame } from "./afterNextFrame";
+import { afterNextFrame } from "./core/afterNextFrame";
 import { appElement } from "./appElement";
 import { prefetchScreens } from "./components/lazyScreen";
 

@@ -1,3 +1,5 @@
+import { nextTask } from "./nextTask";
+
 /**
  * Runs `then` once the engine has put out its next frame: a requestAnimationFrame callback runs
  * just before that frame is painted, and a task it queues runs after. A hidden page gets no
@@ -5,5 +7,5 @@
  */
 export function afterNextFrame(then: () => void) {
   if (document.visibilityState === "hidden") then();
-  else requestAnimationFrame(() => setTimeout(then));
+  else requestAnimationFrame(() => void nextTask().then(then));
 }
