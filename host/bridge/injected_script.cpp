@@ -24,7 +24,9 @@ constexpr std::string_view script_template = R"JS((() => {
   const Bytes = Uint8Array;
   const { subarray } = Uint8Array.prototype;
   const exec = RegExp.prototype.exec;
-  const ownKeys = Object.keys;
+  const { keys: ownKeys, freeze } = Object;
+  const { asyncIterator } = Symbol;
+  const { get: mapGet, set: mapSet, delete: mapDelete } = WeakMap.prototype;
   const channel = window.webkit.messageHandlers["@HANDLER@"];
   const post = channel.postMessage.bind(channel);
   const request = window.fetch;
@@ -53,16 +55,24 @@ constexpr std::string_view script_template = R"JS((() => {
     for (let i = 0; i < texts.n; i += 1) total += texts[i].length;
     return total;
   };
+  // Among them may be texts in pieces (see textInPieces), which hold the pieces they have so far
+  // the same way; only units that have arrived are ever read.
   const unitAt = (texts, at) => {
     for (let i = 0, start = 0; i < texts.n; start += texts[i].length, i += 1)
-      if (at < start + texts[i].length) return apply(charCodeAt, texts[i], [at - start]);
+      if (at < start + texts[i].length) {
+        const text = texts[i];
+        return typeof text === "string" ? apply(charCodeAt, text, [at - start]) : unitAt(text, at - start);
+      }
     return 0;
   };
   // Hands `visit` the slices of the strings that make up units [from, to) of the call's text.
   const eachSlice = (texts, from, to, visit) => {
     for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1) {
       const end = start + texts[i].length;
-      if (end > from) visit(apply(slice, texts[i], [from > start ? from - start : 0, (to < end ? to : end) - start]));
+      if (end <= from) continue;
+      const text = texts[i];
+      if (typeof text !== "string") eachSlice(text, from - start, to - start, visit);
+      else visit(apply(slice, text, [from > start ? from - start : 0, (to < end ? to : end) - start]));
     }
   };
   const cut = (texts, from, to) => {
@@ -78,21 +88,82 @@ constexpr std::string_view script_template = R"JS((() => {
   // Stands for a long text in the arguments' JSON while it is written; never leaves this script.
   const marker = crypto.getRandomValues(new Uint32Array(4)).join("-");
   const quotedMarker = '"' + marker + '"';
+
+  // A text the page is still making, and knows the length of, such as a large vault's cipher text:
+  // the call's parts go as its pieces arrive, so the page makes each piece while the one before is
+  // on its way. The page passes the token `textInPieces` gives in the text's place, as a top-level
+  // argument of one call. The pieces come from an async iterator, as strings that JSON writes as
+  // they are; the next is asked for as soon as one is in.
+  const inPieces = new WeakMap();
+  const textInPieces = (length, pieces) => {
+    if (typeof length !== "number" || length >>> 0 !== length) throw new TypeError("A text in pieces needs its length");
+    const iterator = apply(pieces[asyncIterator], pieces, []);
+    const token = freeze({ __proto__: null });
+    const text = { __proto__: null, n: 0, length, received: 0, iterator, next: iterator.next, asked: null, over: false };
+    apply(mapSet, inPieces, [token, text]);
+    return token;
+  };
+  const piecesOf = (value) =>
+    typeof value === "object" && value !== null ? apply(mapGet, inPieces, [value]) : undefined;
+  const piecesRefused = () => new TypeError("A text in pieces was longer or shorter than it said, or needs escaping");
+  const askPiece = (text) => {
+    text.asked = apply(text.next, text.iterator, []);
+  };
+  // Takes pieces until the text holds units [0, to) of its own, and once it is whole, until its
+  // iterator says it is done.
+  const takePieces = async (text, to) => {
+    const want = to < text.length ? to : text.length;
+    while (text.received < want || (want === text.length && !text.over)) {
+      const { done, value } = await text.asked;
+      text.asked = null;
+      if (text.received === text.length) {
+        if (!done) throw piecesRefused();
+        text.over = true;
+        return;
+      }
+      if (done || typeof value !== "string" || value.length > text.length - text.received || apply(exec, escaped, [value]) !== null)
+        throw piecesRefused();
+      text[text.n] = value;
+      text.n += 1;
+      text.received += value.length;
+      askPiece(text);
+    }
+  };
+  // Until the call's texts in pieces hold units [0, to) of its text.
+  const arrive = async (texts, to) => {
+    for (let i = 0, start = 0; i < texts.n && start < to; start += texts[i].length, i += 1)
+      if (typeof texts[i] !== "string") await takePieces(texts[i], to - start);
+  };
+  // A call given up on lets the page's iterators end, as a loop that breaks off would.
+  const quietly = (run) => apply(then, new NativePromise((resolve) => resolve(run())), [undefined, () => {}]);
+  const abandon = (texts) => {
+    for (let i = 0; i < texts.n; i += 1) {
+      const text = texts[i];
+      if (typeof text === "string" || text.over) continue;
+      const { asked, iterator } = text;
+      text.over = true;
+      text.asked = null;
+      if (asked !== null) quietly(() => asked);
+      quietly(() => apply(iterator.return, iterator, []));
+    }
+  };
+
   const hasLongText = (args) => {
     if (typeof args !== "object" || args === null) return false;
     const names = ownKeys(args);
     for (let i = 0; i < names.length; i += 1) {
       const value = args[names[i]];
-      if (typeof value === "string" && value.length >= @PART@) return true;
+      if ((typeof value === "string" && value.length >= @PART@) || piecesOf(value) !== undefined) return true;
     }
     return false;
   };
   // The call's text: the head (key and command), the arguments' JSON, which may run to megabytes,
   // and a closing brace. A text among the arguments as long as a part, and written as it is, stays
-  // a string of its own in place of a marker, so stringify neither scans nor copies it. Only
-  // arguments that hold such a text go through the replacer, which slows stringify on every value.
+  // a string of its own in place of a marker, so stringify neither scans nor copies it; so does a
+  // text in pieces. Only arguments that hold such a text go through the replacer, which slows
+  // stringify on every value.
   const callTexts = (cmd, args) => {
-    const texts = { __proto__: null, n: 0 };
+    const texts = { __proto__: null, n: 0, pieced: false };
     const add = (text) => {
       texts[texts.n] = text;
       texts.n += 1;
@@ -100,8 +171,13 @@ constexpr std::string_view script_template = R"JS((() => {
     add(callPrefix + stringify(cmd) + ',"args":');
     const long = { __proto__: null, n: 0 };
     const keepLong = (name, value) => {
-      if (typeof value !== "string" || value.length < @PART@ || apply(exec, escaped, [value]) !== null) return value;
-      long[long.n] = value;
+      const pieced = piecesOf(value);
+      if (pieced !== undefined) {
+        // One call takes it: its pieces are read once.
+        apply(mapDelete, inPieces, [value]);
+        texts.pieced = true;
+      } else if (typeof value !== "string" || value.length < @PART@ || apply(exec, escaped, [value]) !== null) return value;
+      long[long.n] = pieced ?? value;
       long.n += 1;
       return marker;
     };
@@ -111,6 +187,7 @@ constexpr std::string_view script_template = R"JS((() => {
       const at = apply(indexOf, json, [quotedMarker, from]);
       add(apply(slice, json, [from, at + 1]));
       add(long[k]);
+      if (typeof long[k] !== "string") askPiece(long[k]);
       from = at + quotedMarker.length - 1;
     }
     add(apply(slice, json, [from]) + "}");
@@ -151,25 +228,34 @@ constexpr std::string_view script_template = R"JS((() => {
     const call = ++largeCalls;
     const answers = { __proto__: null };
     let parts = 0;
-    for (let at = 0; at < total; parts += 1) {
-      if (parts > 0) await nextTask();
-      let end = at + @PART@;
-      const last = end >= total;
-      if (last) end = total;
-      else {
-        const unit = unitAt(texts, end - 1);
-        if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+    let failed = false;
+    let failure;
+    try {
+      for (let at = 0; at < total; parts += 1) {
+        if (parts > 0) await nextTask();
+        let end = at + @PART@;
+        const last = end >= total;
+        if (last) end = total;
+        if (texts.pieced) await arrive(texts, end);
+        if (!last) {
+          const unit = unitAt(texts, end - 1);
+          if (unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+        }
+        const head = partKey + (last ? "." : "+") + call + "," + parts + ",";
+        answers[parts] = postBody(encodePart(head, texts, at, end));
+        at = end;
       }
-      const head = partKey + (last ? "." : "+") + call + "," + parts + ",";
-      answers[parts] = postBody(encodePart(head, texts, at, end));
-      at = end;
+    } catch (error) {
+      // A text in pieces failed. The host drops the parts it has of this call when the next large
+      // call starts.
+      failed = true;
+      failure = error;
+      abandon(texts);
     }
     // The host answers every part: with nothing while the call is incomplete, with its refusal, or,
     // for the part that completes the call, with the call's answer. The next large call starts only
     // once all are in, so no part of this one can arrive among its parts.
     let reply = "";
-    let failed = false;
-    let failure;
     for (let part = 0; part < parts; part += 1) {
       try {
         const text = await answers[part];
@@ -187,7 +273,7 @@ constexpr std::string_view script_template = R"JS((() => {
   const send = (texts) => {
     if (ahead !== null) return apply(then, ahead, [() => send(texts)]);
     const total = length(texts);
-    if (total < @LARGE@) return post(cut(texts, 0, total));
+    if (!texts.pieced && total < @LARGE@) return post(cut(texts, 0, total));
     const answer = postParts(texts, total);
     const settled = apply(then, answer, [() => {}, () => {}]);
     ahead = settled;
@@ -235,7 +321,7 @@ constexpr std::string_view script_template = R"JS((() => {
   };
 
   Object.defineProperty(window, "__lockwell", {
-    value: Object.freeze({ invoke, listen, unlisten, deliver }),
+    value: freeze({ invoke, textInPieces, listen, unlisten, deliver }),
     writable: false,
     configurable: false,
     enumerable: false,

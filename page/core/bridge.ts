@@ -9,10 +9,19 @@ export interface HostEvent<T> {
   payload: T;
 }
 
+/** A text the page is still making, passed to `invoke` in its place. */
+export type TextInPieces = { readonly __textInPieces: unique symbol };
+
 /** The shape of `window.__lockwell` as the host's injected script defines it. */
 export interface LockwellBridge {
   /** Resolves with the command's JSON result; rejects with its error value (a text for host errors). */
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  /**
+   * Stands for a text of `length` characters among the top-level arguments of one `invoke`, which
+   * sends each piece as it comes. The pieces must need no escaping in JSON; a call whose pieces add
+   * up to another length, or need escaping, fails.
+   */
+  textInPieces(length: number, pieces: AsyncIterable<string>): TextInPieces;
   /** Subscribes the handler and resolves with the subscription id. */
   listen(event: string, handler: (event: HostEvent<unknown>) => void): Promise<number>;
   /** Ends one subscription. */
@@ -36,6 +45,14 @@ function bridge(): LockwellBridge {
 /** Calls a host command; the result is whatever the host answers, unchecked. */
 export async function invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   return (await bridge().invoke(cmd, args)) as T;
+}
+
+/**
+ * A text argument of `invoke` whose pieces are still being made: each goes on to the host while the
+ * next is made. For one call only.
+ */
+export function textInPieces(length: number, pieces: AsyncIterable<string>): TextInPieces {
+  return bridge().textInPieces(length, pieces);
 }
 
 export async function listen<T>(event: string, handler: (event: HostEvent<T>) => void): Promise<number> {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeBase64 } from "./base64";
-import { decryptText, deriveMasterKey, encryptText, generateSalt } from "./cipher";
+import { decryptText, deriveMasterKey, encryptText, generateSalt, sealInPieces } from "./cipher";
 import { opensslDecrypt, opensslEncrypt } from "./testing/openssl";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
@@ -70,10 +70,10 @@ const PLAIN_TEXTS: [string, string][] = [
     "a long vault",
     JSON.stringify(Array.from({ length: 50 }, (_, i) => ({ id: `${i}`, name: `Entry ${i}` }))),
   ],
-  // Encrypted a mebibyte at a time: the pieces must chain into one cipher text.
-  ["exactly a mebibyte", "m".repeat(1 << 20)],
-  ["a mebibyte less one byte", "m".repeat((1 << 20) - 1)],
-  ["a mebibyte and one byte", "m".repeat((1 << 20) + 1)],
+  // Encrypted 768 KiB at a time: the pieces must chain into one cipher text.
+  ["exactly one piece", "m".repeat(3 << 18)],
+  ["a piece less one byte", "m".repeat((3 << 18) - 1)],
+  ["a piece and one byte", "m".repeat((3 << 18) + 1)],
   ["several mebibytes and a part", "0123456789abcdef".repeat(1 << 17) + "tail"],
 ];
 
@@ -92,6 +92,16 @@ describe("interoperability with openssl enc", () => {
     const passphrase = "clé secrète 🗝";
     await expect(decryptText(opensslEncrypt("hello", passphrase), passphrase)).resolves.toBe("hello");
     expect(opensslDecrypt((await encryptText("hello", passphrase))!, passphrase).toString()).toBe("hello");
+  });
+});
+
+describe("sealInPieces", () => {
+  it.each(PLAIN_TEXTS)("says the length of the text that its pieces of %s join into", async (_, plain) => {
+    const sealing = await sealInPieces(new TextEncoder().encode(plain), KEY);
+    let cipherText = "";
+    for await (const piece of sealing!.pieces) cipherText += piece;
+    expect(cipherText).toHaveLength(sealing!.length);
+    await expect(decryptText(cipherText, KEY)).resolves.toBe(plain);
   });
 });
 

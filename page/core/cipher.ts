@@ -14,8 +14,9 @@ const MAGIC = new TextEncoder().encode("Salted__");
 const SALT_BYTES = 8;
 const HEADER_BYTES = MAGIC.length + SALT_BYTES;
 const BLOCK_BYTES = 16;
-// A whole number of blocks.
-const CBC_PIECE_BYTES = 1 << 20;
+// A whole number of blocks and of Base64 groups, whose Base64 is a mebibyte of text: a large call
+// crosses the bridge in parts of that size.
+const CBC_PIECE_BYTES = 3 << 18;
 
 const encoder = new TextEncoder();
 // Megabytes of cipher text for every write of a large vault, written into memory that the write
@@ -62,21 +63,45 @@ export async function encryptBytes(
   plainText: Uint8Array<ArrayBuffer> | Promise<Uint8Array<ArrayBuffer>>,
   passphrase: string,
 ): Promise<string | null> {
+  const sealing = await sealInPieces(plainText, passphrase);
+  if (sealing === null) return null;
+  try {
+    let cipherText = "";
+    for await (const piece of sealing.pieces) cipherText += piece;
+    return cipherText;
+  } catch (error) {
+    console.error("Encryption Failed:", error);
+    return null;
+  }
+}
+
+/** A cipher text as it is made: `length` characters in all, in pieces that join into it. */
+export interface SealedPieces {
+  length: number;
+  pieces: AsyncIterable<string>;
+}
+
+/**
+ * The cipher text of UTF-8 bytes, as `encryptBytes` gives it, in pieces: each is encrypted once the
+ * one before has been asked for, so a reader can send one while the next is made. Null (logged)
+ * when no key can be made; a piece that fails to be encrypted fails the iteration. The plain bytes
+ * must stay as they are until the pieces are read or the reader stops.
+ */
+export async function sealInPieces(
+  plainText: Uint8Array<ArrayBuffer> | Promise<Uint8Array<ArrayBuffer>>,
+  passphrase: string,
+): Promise<SealedPieces | null> {
   const keying = newSealingKey(passphrase);
   // Its failure is reported below, once the text is there; a text that fails first leaves it unread.
   keying.catch(() => {});
   const plainBytes = await plainText;
   try {
-    const { salt, key, iv } = await keying;
-    const sealed = sealedBytes.borrow(HEADER_BYTES + paddedLength(plainBytes.length));
-    try {
-      sealed.set(MAGIC);
-      sealed.set(salt, MAGIC.length);
-      await encryptCbcInto(sealed.subarray(HEADER_BYTES), plainBytes, key, iv);
-      return await encodeBase64(sealed, pacer());
-    } finally {
-      sealedBytes.giveBack(sealed);
-    }
+    const sealing = await keying;
+    const sealedLength = HEADER_BYTES + paddedLength(plainBytes.length);
+    return {
+      length: Math.ceil(sealedLength / 3) * 4,
+      pieces: sealedPieces(plainBytes, sealing, sealedLength),
+    };
   } catch (error) {
     console.error("Encryption Failed:", error);
     return null;
@@ -95,30 +120,38 @@ function paddedLength(plainLength: number): number {
 }
 
 /**
- * AES-CBC of `plain` with PKCS#7 padding into `out`, a mebibyte at a time. Each piece's IV is the
- * last cipher block of the one before, so the pieces' cipher texts, without the padding block Web
- * Crypto adds to each, join to the cipher text of the whole. Web Crypto copies its input and its
- * output more than once; in pieces, those copies go to memory of a size that is used again.
+ * The Base64 of the salted cipher text, a piece of AES-CBC at a time. Each piece's IV is the last
+ * cipher block of the one before, so the pieces' cipher texts, without the padding block Web Crypto
+ * adds to each, join to the cipher text of the whole; each piece's Base64 ends on a whole group of
+ * three bytes, so the texts join as well. The bytes are sealed into memory that every write uses
+ * again, since Web Crypto copies its input and its output more than once.
  */
-async function encryptCbcInto(
-  out: Uint8Array,
+async function* sealedPieces(
   plain: Uint8Array<ArrayBuffer>,
-  key: CryptoKey,
-  iv: Uint8Array<ArrayBuffer>,
-) {
-  let chain = iv;
-  for (let at = 0; ; at += CBC_PIECE_BYTES) {
-    const end = Math.min(at + CBC_PIECE_BYTES, plain.length);
-    const sealed = new Uint8Array(
-      await crypto.subtle.encrypt({ name: "AES-CBC", iv: chain }, key, plain.subarray(at, end)),
-    );
-    if (end === plain.length) {
-      out.set(sealed, at);
-      return;
+  { salt, key, iv }: Awaited<ReturnType<typeof newSealingKey>>,
+  sealedLength: number,
+): AsyncGenerator<string, void, undefined> {
+  const sealed = sealedBytes.borrow(sealedLength);
+  try {
+    sealed.set(MAGIC);
+    sealed.set(salt, MAGIC.length);
+    let chain = iv;
+    let encoded = 0;
+    for (let at = 0; ; at += CBC_PIECE_BYTES) {
+      const end = Math.min(at + CBC_PIECE_BYTES, plain.length);
+      const last = end === plain.length;
+      const piece = new Uint8Array(
+        await crypto.subtle.encrypt({ name: "AES-CBC", iv: chain }, key, plain.subarray(at, end)),
+      );
+      sealed.set(last ? piece : piece.subarray(0, end - at), HEADER_BYTES + at);
+      const ready = last ? sealed.length : HEADER_BYTES + end - ((HEADER_BYTES + end) % 3);
+      yield await encodeBase64(sealed.subarray(encoded, ready), pacer());
+      if (last) return;
+      encoded = ready;
+      chain = sealed.subarray(HEADER_BYTES + end - BLOCK_BYTES, HEADER_BYTES + end);
     }
-    const piece = sealed.subarray(0, end - at);
-    out.set(piece, at);
-    chain = piece.subarray(piece.length - BLOCK_BYTES);
+  } finally {
+    sealedBytes.giveBack(sealed);
   }
 }
 

@@ -1,7 +1,7 @@
-import { nextTask } from "./nextTask";
+import { textInPieces } from "./bridge";
+import { sealInPieces } from "./cipher";
 import { saveStore, setSecureItem } from "./secureStore";
 import { createVaultJson } from "./vault/vaultJson";
-import { encryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 
 // The last write's JSON, which the next write builds on.
@@ -9,15 +9,16 @@ const vaultJson = createVaultJson();
 
 /**
  * One write of the whole vault to the store file. Failures are logged below and never raised. One
- * at a time: a write builds on the JSON of the one before.
+ * at a time: a write builds on the JSON of the one before, and its pieces are read from it.
  */
 export async function persistVault(items: readonly VaultItem[], masterKey: string): Promise<void> {
-  const cipherText = await encryptVault(items, masterKey, vaultJson);
-  if (cipherText === null) return;
-  // Encoding a large vault's cipher text and handing it to the host each take a while: not both in
-  // one task.
-  await nextTask();
-  await setSecureItem("vault_data", cipherText);
+  // The JSON is made in slices, and never in the task of the change itself: the first write of
+  // thousands of entries takes tens of milliseconds. The key is made meanwhile.
+  const sealing = await sealInPieces(vaultJson.write(items), masterKey);
+  if (sealing === null) return;
+  // A large vault's cipher text takes a while to make and to hand to the host: each piece crosses
+  // while the next is encrypted.
+  await setSecureItem("vault_data", textInPieces(sealing.length, sealing.pieces));
   await saveStore();
 }
 

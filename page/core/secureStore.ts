@@ -1,4 +1,4 @@
-import { invoke } from "./bridge";
+import { invoke, type TextInPieces } from "./bridge";
 
 // Every operation but getStore swallows its failure after logging it: a store problem must never
 // take a screen down. The logged error comes from the host or the bridge and never holds a value.
@@ -21,7 +21,7 @@ export function getStore(): Promise<number> {
   return store;
 }
 
-export async function setSecureItem(key: string, value: string): Promise<void> {
+export async function setSecureItem(key: string, value: string | TextInPieces): Promise<void> {
   try {
     const rid = await getStore();
     await invoke("plugin:store|set", { rid, key, value });

@@ -1,25 +1,14 @@
 import { decryptText, encryptBytes } from "./cipher";
-import { createVaultJson, type VaultJson } from "./vault/vaultJson";
+import { createVaultJson } from "./vault/vaultJson";
 import type { VaultItem } from "./vaultItem";
 
-/**
- * The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. One write after
- * another of the same vault passes the same `json`, which keeps the last one's JSON to build on;
- * without it, the JSON is wiped once sealed.
- */
-export async function encryptVault(
-  items: readonly VaultItem[],
-  masterKey: string,
-  json?: VaultJson,
-): Promise<string | null> {
-  const writer = json ?? createVaultJson();
-  // Made in slices, and never in the task of the change itself: the first write of thousands of
-  // entries takes tens of milliseconds. The key is made meanwhile.
-  const plain = writer.write(items);
+/** The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. */
+export async function encryptVault(items: readonly VaultItem[], masterKey: string): Promise<string | null> {
+  const json = createVaultJson();
   try {
-    return await encryptBytes(plain, masterKey);
+    return await encryptBytes(json.write(items), masterKey);
   } finally {
-    if (json === undefined) writer.forget();
+    json.forget();
   }
 }
 

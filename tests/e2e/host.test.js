@@ -108,6 +108,7 @@ describe("native host", () => {
         [Promise.prototype, "then"], [Promise.prototype, "catch"], [Promise.prototype, "finally"],
         [window, "fetch"], [Response.prototype, "text"],
         [TextEncoder.prototype, "encodeInto"], [Uint8Array.prototype, "subarray"],
+        [WeakMap.prototype, "get"], [WeakMap.prototype, "set"],
       ].map(([owner, name]) => [owner, name, owner[name]]);
       const stringify = JSON.stringify;
       for (const [owner, name, original] of saved) {
@@ -128,6 +129,11 @@ describe("native host", () => {
         const version = await window.__lockwell.invoke("plugin:app|version", {});
         // Large enough to travel as a request rather than a script message.
         await window.__lockwell.invoke("plugin:event|emit", { event: "large", payload: "x".repeat(100000) });
+        async function* pieces() {
+          yield "y".repeat(70000);
+        }
+        const text = window.__lockwell.textInPieces(70000, pieces());
+        await window.__lockwell.invoke("plugin:event|emit", { event: "pieces", payload: text });
         const payload = await new Promise((resolve) => {
           window.__lockwell
             .listen("probe-key", (e) => resolve(e.payload))
@@ -222,6 +228,100 @@ describe("native host", () => {
         return { same, keys: (await invoke("plugin:store|keys", { rid })).map((k) => k.length).sort((a, b) => a - b) };
       })().then(done, (error) => done({ error: String(error) }));`);
     assert.deepEqual(result, { same: [true, true, true, true, true], keys: [7, 1.5 * 1024 * 1024] });
+  });
+
+  it("carries a text in pieces as they come, in order with the calls around it", async () => {
+    const result = await setting.app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const { invoke, textInPieces } = window.__lockwell;
+      (async () => {
+        const rid = await invoke("plugin:store|load", { path: "pieces.dat", options: { autoSave: false, defaults: {} } });
+        // Pieces that cross the parts of the call, one of two-byte characters, an empty one, and a
+        // text short enough for a script message.
+        const cases = [
+          ["a".repeat(300000), "é".repeat(900000), "b".repeat(1500000), "", "c"],
+          ["short"],
+          [],
+        ];
+        const same = [];
+        for (const texts of cases) {
+          let asked = 0;
+          async function* pieces() {
+            for (const text of texts) {
+              asked += 1;
+              // Made later, as encryption makes them.
+              await new Promise((resolve) => setTimeout(resolve, 5));
+              yield text;
+            }
+          }
+          const whole = texts.join("");
+          const calls = Promise.all([
+            invoke("plugin:store|set", { rid, key: "k", value: "before" }),
+            invoke("plugin:store|set", { rid, key: "k", value: textInPieces(whole.length, pieces()) }),
+            invoke("plugin:store|get", { rid, key: "k" }),
+          ]);
+          const [, , [stored]] = await calls;
+          same.push(stored === whole && asked === texts.length);
+        }
+        return same;
+      })().then(done, (error) => done({ error: String(error) }));`);
+    assert.deepEqual(result, [true, true, true]);
+  });
+
+  it("fails a call whose text in pieces is not what it said, and the bridge carries on", async () => {
+    const result = await setting.app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const { invoke, textInPieces } = window.__lockwell;
+      (async () => {
+        const rid = await invoke("plugin:store|load", { path: "refused.dat", options: { autoSave: false, defaults: {} } });
+        const part = "p".repeat(1024 * 1024);
+        const cases = [
+          ["shorter than it said", 2 * part.length + 1, [part, part]],
+          ["longer than it said", 2 * part.length - 1, [part, part]],
+          ["a piece more once it is whole", 2 * part.length, [part, part, "x"]],
+          ["a piece that needs escaping", 2 * part.length + 1, [part, part, '"']],
+          ["a piece that is not a text", part.length + 1, [part, 7]],
+          ["pieces that fail", 2 * part.length, [part, new Error("no more")]],
+        ];
+        const outcomes = {};
+        for (const [name, length, texts] of cases) {
+          let ended = false;
+          async function* pieces() {
+            try {
+              for (const text of texts) {
+                if (text instanceof Error) throw text;
+                yield text;
+              }
+            } finally {
+              ended = true;
+            }
+          }
+          await invoke("plugin:store|set", { rid, key: "k", value: "kept" });
+          const failure = await invoke("plugin:store|set", { rid, key: "k", value: textInPieces(length, pieces()) }).then(
+            () => "answered",
+            (error) => String(error),
+          );
+          await new Promise((resolve) => setTimeout(resolve, 0));
+          const [kept] = await invoke("plugin:store|get", { rid, key: "k" });
+          // A large call right after still goes through whole.
+          await invoke("plugin:store|set", { rid, key: "after", value: part });
+          const [after] = await invoke("plugin:store|get", { rid, key: "after" });
+          outcomes[name] = { failed: failure !== "answered", kept: kept === "kept", ended, after: after === part };
+        }
+        return { outcomes, badLength: (() => { try { textInPieces(-1, []); return "taken"; } catch (error) { return error.name; } })() };
+      })().then(done, (error) => done({ error: String(error) }));`);
+    const expected = { failed: true, kept: true, ended: true, after: true };
+    assert.deepEqual(result, {
+      outcomes: {
+        "shorter than it said": expected,
+        "longer than it said": expected,
+        "a piece more once it is whole": expected,
+        "a piece that needs escaping": expected,
+        "a piece that is not a text": expected,
+        "pieces that fail": expected,
+      },
+      badLength: "TypeError",
+    });
   });
 
   it("answers the read-only queries", async () => {

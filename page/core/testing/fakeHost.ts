@@ -1,4 +1,4 @@
-import type { HostEvent, LockwellBridge } from "../bridge";
+import type { HostEvent, LockwellBridge, TextInPieces } from "../bridge";
 
 // An in-memory stand-in for the host behind `window.__lockwell`, for page tests: the store service
 // for one store (handle 1), the two sync commands and event delivery, with hooks to fail, hold or
@@ -56,6 +56,26 @@ export function installFakeHost(): FakeHost {
     return String(args.key);
   }
 
+  // Texts in pieces, read whole before their call runs, as the host receives them.
+  const textsInPieces = new Map<unknown, { length: number; pieces: AsyncIterable<string> }>();
+  async function wholeArgs(args: Record<string, unknown>): Promise<Record<string, unknown>> {
+    const whole: Record<string, unknown> = {};
+    for (const [name, value] of Object.entries(args)) {
+      const text = textsInPieces.get(value);
+      if (text === undefined) {
+        whole[name] = value;
+        continue;
+      }
+      textsInPieces.delete(value);
+      let joined = "";
+      for await (const piece of text.pieces) joined += piece;
+      if (joined.length !== text.length)
+        throw new TypeError("A text in pieces was longer or shorter than it said");
+      whole[name] = joined;
+    }
+    return whole;
+  }
+
   const commands: Record<string, (args: Record<string, unknown>) => unknown> = {
     "plugin:store|load": () => STORE_RID,
     "plugin:store|get": (args) => {
@@ -89,11 +109,14 @@ export function installFakeHost(): FakeHost {
   };
 
   const bridge: LockwellBridge = {
-    async invoke(cmd, args) {
-      calls.push({ cmd, args });
+    async invoke(cmd, given) {
+      const call = { cmd, args: given };
+      calls.push(call);
       inFlight += 1;
       maxInFlight = Math.max(maxInFlight, inFlight);
       try {
+        const args = await wholeArgs(given);
+        call.args = args;
         // Answers always come later, as they do over the real bridge.
         await (holds.get(cmd) ?? Promise.resolve());
         if (failures.has(cmd)) throw failures.get(cmd);
@@ -103,6 +126,11 @@ export function installFakeHost(): FakeHost {
       } finally {
         inFlight -= 1;
       }
+    },
+    textInPieces(length, pieces) {
+      const token = Object.freeze({}) as TextInPieces;
+      textsInPieces.set(token, { length, pieces });
+      return token;
     },
     async listen(event, handler) {
       const id = nextListener++;
