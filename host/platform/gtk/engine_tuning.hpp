@@ -9,12 +9,15 @@ struct EngineOption {
 };
 
 // Settings the host passes through its environment, to itself and to the web processes.
-inline constexpr std::array<EngineOption, 4> engine_options{{
+inline constexpr std::array<EngineOption, 6> engine_options{{
     // The page is a user interface: its start-up code runs a few hundred times each, which by the
-    // JavaScript engine's defaults already earns the optimising compiler. Those compilations and
-    // their garbage cost the web process about 5 MB on the locked screen and buy nothing a person
-    // can see. Code that truly loops (decrypting, parsing and merging a large vault) still crosses
-    // these thresholds within milliseconds.
+    // JavaScript engine's defaults already earns the baseline compiler, and then the optimising
+    // one. Those compilations and their garbage cost the web process about 8 MB on the locked
+    // screen (5 of them the optimising compiler's) and buy nothing a person can see. Code that
+    // truly loops (parsing, merging and searching a large vault) still crosses these thresholds
+    // within milliseconds.
+    {"JSC_thresholdForJITAfterWarmUp", "20000"},
+    {"JSC_thresholdForJITSoon", "20000"},
     {"JSC_thresholdForOptimizeAfterWarmUp", "20000"},
     {"JSC_thresholdForOptimizeAfterLongWarmUp", "20000"},
     {"JSC_thresholdForOptimizeSoon", "20000"},
