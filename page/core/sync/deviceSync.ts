@@ -1,7 +1,7 @@
 import { invoke, listen, unlisten } from "../bridge";
 import type { VaultItem } from "../vaultItem";
 import { vaultStore } from "../vaultStore";
-import { isVaultItem, mergeVaultItems } from "./mergeVaultItems";
+import { isMergeableItem, mergeVaultItems } from "./mergeVaultItems";
 
 // The sync screen's dealings with the host. None of the console lines here may carry the vault,
 // the payload or any item: counts and the host's error texts only.
@@ -18,18 +18,21 @@ export async function requestConnectionString(): Promise<string | null> {
   }
 }
 
-/** Hands the host the vault it answers the phone with; the outcome goes to the console only. */
-export function seedHost(items: readonly VaultItem[]): void {
+/**
+ * Hands the host the vault it answers the phone with; resolves once the host has answered. The
+ * outcome goes to the console only: a failed seeding is made good by the next, on the next change.
+ */
+export function seedHost(items: readonly VaultItem[]): Promise<void> {
   console.info(`Handing ${items.length} vault items to the sync service`);
-  invoke("seed_desktop_vault", { vault: items }).then(
+  return invoke("seed_desktop_vault", { vault: items }).then(
     () => console.info("The sync service now holds the desktop vault"),
     (error: unknown) => console.error("Failed to hand the vault to the sync service:", error),
   );
 }
 
 /** Stops offering the vault to the local network: the host answers the phone with an empty list. */
-export function withdrawFromHost(): void {
-  seedHost([]);
+export function withdrawFromHost(): Promise<void> {
+  return seedHost([]);
 }
 
 /** The item list of a posted payload, or null when it has none. */
@@ -47,26 +50,42 @@ export function mergePostedVault(payload: unknown): boolean {
   const incoming = postedItems(payload);
   const { items, masterKey, setItems } = vaultStore.getState();
   if (incoming === null || masterKey === null) return false;
-  const skipped = incoming.filter((item) => !isVaultItem(item)).length;
+  const now = Date.now();
+  const skipped = incoming.filter((item) => !isMergeableItem(item, now)).length;
   if (skipped > 0) console.warn(`Skipped ${skipped} synced entries that are not vault items`);
-  setItems(mergeVaultItems(items, incoming));
+  setItems(mergeVaultItems(items, incoming, now));
   return true;
 }
 
+/** One subscription to the vaults the phone posts. */
+export interface PostedVaults {
+  /** Resolves true once the host delivers posts to it, false when it could not subscribe (logged). */
+  listening: Promise<boolean>;
+  /** Ends it, also before the host has confirmed it. */
+  stop(): void;
+}
+
 /**
- * Merges every vault the phone posts until the returned function is called, calling `onMerged`
- * after each merge. One subscription serves the whole time, so no post falls into a gap between
- * two; ending it also covers a subscription the host has not confirmed yet.
+ * Merges every vault the phone posts until stopped, calling `onMerged` after each merge. One
+ * subscription serves the whole time, so no post falls into a gap between two.
  */
-export function mergePostedVaults(onMerged: () => void): () => void {
+export function mergePostedVaults(onMerged: () => void): PostedVaults {
   let ended = false;
   const subscribed = listen<unknown>(SYNC_EVENT, ({ payload }) => {
     if (!ended && mergePostedVault(payload)) onMerged();
   });
-  subscribed.catch((error: unknown) => console.error("Failed to listen for synced vaults:", error));
-  return () => {
-    ended = true;
-    // A failed listen was logged above; after a failed unlisten `ended` keeps the handler silent.
-    subscribed.then((id) => unlisten(SYNC_EVENT, id)).catch(() => {});
+  return {
+    listening: subscribed.then(
+      () => true,
+      (error: unknown) => {
+        console.error("Failed to listen for synced vaults:", error);
+        return false;
+      },
+    ),
+    stop() {
+      ended = true;
+      // A failed listen was logged above; after a failed unlisten `ended` keeps the handler silent.
+      subscribed.then((id) => unlisten(SYNC_EVENT, id)).catch(() => {});
+    },
   };
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { VaultItem } from "../vaultItem";
-import { isVaultItem, itemStamp, mergeVaultItems } from "./mergeVaultItems";
+import { CLOCK_SKEW_MS, isVaultItem, itemStamp, mergeVaultItems } from "./mergeVaultItems";
 
 type Stamps = Partial<Pick<VaultItem, "created_at" | "updated_at" | "isDeleted">>;
 
@@ -8,6 +8,7 @@ type Stamps = Partial<Pick<VaultItem, "created_at" | "updated_at" | "isDeleted">
 const desk = (id: string, stamps: Stamps = {}) => ({ id, side: "desk", ...stamps }) as unknown as VaultItem;
 const phone = (id: string, stamps: Stamps = {}) => ({ id, side: "phone", ...stamps }) as unknown as VaultItem;
 const at = (updated_at: number) => ({ updated_at, created_at: 1 });
+const NOW = 1_765_000_000_000;
 
 /** The result as "id:side" (plus ":deleted" for tombstones), which shows both order and winners. */
 function outline(items: readonly VaultItem[]): string[] {
@@ -126,17 +127,55 @@ describe("mergeVaultItems", () => {
       [null, 7, "A", [], {}, { id: 7 }, { id: null }, [phone("A", at(9))], phone("B", at(2))],
       ["A:desk", "B:phone"],
     ],
+    [
+      "an incoming tombstone stamped beyond a day from now is malformed, and cannot hide the entry",
+      [desk("A", at(100))],
+      [
+        phone("A", { updated_at: 1e308, isDeleted: true }),
+        phone("B", { updated_at: NOW + CLOCK_SKEW_MS + 1 }),
+      ],
+      ["A:desk"],
+    ],
+    [
+      "incoming items whose updated_at is missing, negative, fractional or not a number are skipped",
+      [desk("A", at(100))],
+      [
+        phone("A"),
+        phone("A", at(-5)),
+        phone("A", at(200.5)),
+        phone("A", { updated_at: "999" as unknown as number }),
+      ],
+      ["A:desk"],
+    ],
+    [
+      "a stamp up to a day ahead of this clock is believed",
+      [desk("A", at(NOW))],
+      [phone("A", at(NOW + CLOCK_SKEW_MS))],
+      ["A:phone"],
+    ],
+    [
+      "an unbelievable created_at behind an updated_at of 0 counts as unset",
+      [desk("A", at(1))],
+      [phone("A", { updated_at: 0, created_at: 1e308 })],
+      ["A:desk"],
+    ],
+    [
+      "a local entry pinned by an unbelievable stamp yields to any sound version",
+      [desk("A", { updated_at: 1e308, isDeleted: true })],
+      [phone("A", at(5))],
+      ["A:phone"],
+    ],
   ])("%s", (_name, local, incoming, expected) => {
-    expect(outline(mergeVaultItems(local, incoming))).toEqual(expected);
+    expect(outline(mergeVaultItems(local, incoming, NOW))).toEqual(expected);
   });
 
   it("keeps a local entry without an id in its place instead of dropping it", () => {
     const broken = { name: "no id" } as unknown as VaultItem;
-    expect(mergeVaultItems([desk("A"), broken, desk("B")], [phone("C")])).toEqual([
+    expect(mergeVaultItems([desk("A"), broken, desk("B")], [phone("C", at(1))])).toEqual([
       desk("A"),
       broken,
       desk("B"),
-      phone("C"),
+      phone("C", at(1)),
     ]);
   });
 

@@ -10,22 +10,45 @@ export function isVaultItem(value: unknown): value is VaultItem {
   );
 }
 
-function stampOf(field: unknown): number {
-  return typeof field === "number" && Number.isFinite(field) ? field : 0;
+/** How far ahead of this clock a device's clock may run. */
+export const CLOCK_SKEW_MS = 24 * 60 * 60 * 1000;
+
+/**
+ * A time stamp that can be believed: a whole number of milliseconds from the epoch to a day from
+ * now. A larger one would win every later merge, so that one post could pin an entry for good.
+ */
+function isStamp(field: unknown, now: number): field is number {
+  return Number.isSafeInteger(field) && (field as number) >= 0 && (field as number) <= now + CLOCK_SKEW_MS;
 }
 
-/** `updated_at` when set, else `created_at` when set, else 0; a stamp that is no number counts as unset. */
-export function itemStamp(item: VaultItem): number {
-  return stampOf(item.updated_at) || stampOf(item.created_at);
+function stampOf(field: unknown, now: number): number {
+  return isStamp(field, now) ? field : 0;
+}
+
+/**
+ * `updated_at` when set, else `created_at` when set, else 0; a stamp that is not believable (see
+ * `isStamp`) counts as unset, which also lets a sound version replace an entry pinned earlier.
+ */
+export function itemStamp(item: VaultItem, now = Date.now()): number {
+  return stampOf(item.updated_at, now) || stampOf(item.created_at, now);
+}
+
+/** An incoming entry that can take part in a merge: an item whose `updated_at` is believable. */
+export function isMergeableItem(value: unknown, now = Date.now()): value is VaultItem {
+  return isVaultItem(value) && isStamp(value.updated_at, now);
 }
 
 /**
  * Merges by `id`, whole items only: the newer stamp wins, the local item on a tie. Local items keep
  * their order (a later local duplicate takes the earlier one's place); items only the other side
- * has follow in the order received. Nothing is ever dropped, tombstones included. Incoming entries
- * that are not items (see `isVaultItem`) are skipped.
+ * has follow in the order received. Nothing local is ever dropped, tombstones included. Incoming
+ * entries that are malformed (see `isMergeableItem`) are skipped.
  */
-export function mergeVaultItems(local: readonly VaultItem[], incoming: readonly unknown[]): VaultItem[] {
+export function mergeVaultItems(
+  local: readonly VaultItem[],
+  incoming: readonly unknown[],
+  now = Date.now(),
+): VaultItem[] {
   const merged: VaultItem[] = [];
   const positions = new Map<string, number>();
 
@@ -45,7 +68,7 @@ export function mergeVaultItems(local: readonly VaultItem[], incoming: readonly 
     else merged.push(item);
   }
   for (const item of incoming) {
-    if (isVaultItem(item)) enter(item, (held) => itemStamp(item) > itemStamp(held));
+    if (isMergeableItem(item, now)) enter(item, (held) => itemStamp(item, now) > itemStamp(held, now));
   }
   return merged;
 }

@@ -42,21 +42,62 @@ afterEach(async () => {
 describe("offering the vault", () => {
   it("asks for the address and seeds the whole vault, tombstones included", async () => {
     session.offer(vaultStore.getState().items);
+    open();
     await settle();
     const syncCalls = host.calls.filter(({ cmd }) => !cmd.startsWith("plugin:")).map(({ cmd }) => cmd);
     expect(syncCalls).toEqual(["get_sync_connection_string", "seed_desktop_vault"]);
     expect(host.seeded).toEqual([[LOCAL, TOMBSTONE]]);
-    expect(session.state.getState()).toEqual({ connection: ADDRESS, networkError: false, synced: false });
+    expect(session.state.getState()).toEqual({
+      connection: ADDRESS,
+      networkError: false,
+      synced: false,
+      ready: true,
+    });
   });
 
   it("seeds an empty vault too", async () => {
+    open();
     session.offer([]);
     await settle();
     expect(host.seeded).toEqual([[]]);
   });
 
+  it("seeds, and shows the way to the phone, only once posts are merged", async () => {
+    let subscribe = () => {};
+    const bridge = window.__lockwell!;
+    const listen = bridge.listen.bind(bridge);
+    bridge.listen = (event, handler) =>
+      new Promise((resolve) => (subscribe = () => resolve(listen(event, handler))));
+    session.offer([LOCAL]);
+    open();
+    session.offer([LOCAL, TOMBSTONE]);
+    await settle();
+    expect(host.seeded).toEqual([]);
+    expect(panelState(session.state.getState())).toBe("loading");
+
+    subscribe();
+    await settle();
+    expect(host.seeded).toEqual([[LOCAL, TOMBSTONE]]);
+    expect(panelState(session.state.getState())).toBe("waiting");
+  });
+
+  it("logs a failed seeding and nothing of the vault, and seeds again on the next change", async () => {
+    host.failures.set("seed_desktop_vault", "Call refused: it is nested too deeply");
+    open();
+    session.offer([LOCAL]);
+    await settle();
+    expect(console.error).toHaveBeenCalledWith(expect.any(String), "Call refused: it is nested too deeply");
+    expect(session.state.getState()).toMatchObject({ networkError: false, ready: true });
+
+    host.failures.delete("seed_desktop_vault");
+    session.offer([LOCAL, PHONE]);
+    await settle();
+    expect(host.seeded).toEqual([[LOCAL, PHONE]]);
+  });
+
   it("shows a network error when the host finds no address, and leaves it as soon as a new request starts", async () => {
     host.failures.set("get_sync_connection_string", NO_ADDRESS);
+    open();
     session.offer([]);
     await settle();
     expect(session.state.getState().networkError).toBe(true);
@@ -83,17 +124,6 @@ describe("offering the vault", () => {
     await settle();
     expect(session.state.getState().connection).toBe("http://198.51.100.7:8080");
   });
-
-  it("logs a failed seeding and nothing of the vault", async () => {
-    host.failures.set("seed_desktop_vault", "invalid args `vault` for command `seed_desktop_vault`");
-    session.offer([LOCAL]);
-    await settle();
-    expect(console.error).toHaveBeenCalledWith(
-      expect.any(String),
-      "invalid args `vault` for command `seed_desktop_vault`",
-    );
-    expect(session.state.getState().networkError).toBe(false);
-  });
 });
 
 describe("the subscription", () => {
@@ -107,13 +137,25 @@ describe("the subscription", () => {
     expect(host.seeded.at(-1)).toEqual([]);
   });
 
-  it("ends even when left before the host confirmed it, and merges nothing meanwhile", async () => {
+  it("ends even when left before the host confirmed it, and merges nothing once withdrawn", async () => {
     leaves.push(() => {});
     session.open()();
-    host.emit("vault-sync-received", { items: [PHONE] });
     await settle();
+    host.emit("vault-sync-received", { items: [PHONE] });
     expect(host.listenerCount("vault-sync-received")).toBe(0);
     expect(vaultStore.getState().items).toEqual([LOCAL, TOMBSTONE]);
+  });
+
+  it("still merges a post that comes while the vault is being withdrawn", async () => {
+    open();
+    await settle();
+    const release = host.hold("seed_desktop_vault");
+    leaves.pop()!();
+    host.emit("vault-sync-received", { items: [PHONE] });
+    expect(vaultStore.getState().items).toEqual([LOCAL, TOMBSTONE, PHONE]);
+    release();
+    await settle();
+    expect(host.listenerCount("vault-sync-received")).toBe(0);
   });
 });
 
@@ -189,11 +231,12 @@ describe("a posted vault", () => {
 
 describe("panelState", () => {
   it.each([
-    [{ networkError: true, synced: true, connection: ADDRESS }, "network-error"],
-    [{ networkError: false, synced: true, connection: ADDRESS }, "synced"],
-    [{ networkError: false, synced: true, connection: "" }, "synced"],
-    [{ networkError: false, synced: false, connection: ADDRESS }, "waiting"],
-    [{ networkError: false, synced: false, connection: "" }, "loading"],
+    [{ networkError: true, synced: true, connection: ADDRESS, ready: true }, "network-error"],
+    [{ networkError: false, synced: true, connection: ADDRESS, ready: true }, "synced"],
+    [{ networkError: false, synced: true, connection: "", ready: true }, "synced"],
+    [{ networkError: false, synced: false, connection: ADDRESS, ready: true }, "waiting"],
+    [{ networkError: false, synced: false, connection: ADDRESS, ready: false }, "loading"],
+    [{ networkError: false, synced: false, connection: "", ready: true }, "loading"],
   ])("%j shows %s", (state, shown) => {
     expect(panelState(state)).toBe(shown);
   });

@@ -9,15 +9,17 @@ export interface SyncSessionState {
   networkError: boolean;
   /** A posted vault has been merged since the screen opened. */
   synced: boolean;
+  /** Posts are merged and the host has had the vault: only now may the phone be shown the way. */
+  ready: boolean;
 }
 
 export type SyncPanelState = "network-error" | "synced" | "waiting" | "loading";
 
 /** The panel shows the first state that applies. */
-export function panelState({ connection, networkError, synced }: SyncSessionState): SyncPanelState {
+export function panelState({ connection, networkError, synced, ready }: SyncSessionState): SyncPanelState {
   if (networkError) return "network-error";
   if (synced) return "synced";
-  return connection === "" ? "loading" : "waiting";
+  return connection === "" || !ready ? "loading" : "waiting";
 }
 
 /** The state of one showing of the sync screen; a new showing starts a new session. */
@@ -26,7 +28,12 @@ export function createSyncSession() {
     connection: "",
     networkError: false,
     synced: false,
+    ready: false,
   }));
+  // The vault to seed once the subscription is in place; the newest offered wins.
+  let waiting: readonly VaultItem[] | null = null;
+  let listening = false;
+  let left = false;
 
   // Results are stored as they arrive, so of several requests under way the last to answer shows.
   function refresh() {
@@ -36,6 +43,13 @@ export function createSyncSession() {
     );
   }
 
+  function seed(items: readonly VaultItem[]) {
+    // A failed seeding (logged) still ends the wait: posts are merged, and the next change seeds again.
+    void seedHost(items).then(() => {
+      if (!left) state.setState({ ready: true });
+    });
+  }
+
   return {
     state,
     /** "Refresh IP". */
@@ -43,17 +57,27 @@ export function createSyncSession() {
     /** Run on opening and after every change of the vault, a merge included. */
     offer(items: readonly VaultItem[]) {
       refresh();
-      seedHost(items);
+      if (listening) seed(items);
+      else waiting = items;
     },
     /**
-     * Starts merging what the phone posts; the returned function ends it and stops offering the
-     * vault to the network, whether the screen is left by navigation or by a lock.
+     * Starts merging what the phone posts, and seeds the host only once that is in place: a post
+     * answered before it would be acknowledged and then dropped. The returned function ends it
+     * and stops offering the vault to the network, whether the screen is left by navigation or
+     * by a lock.
      */
     open(): () => void {
-      const stop = mergePostedVaults(() => state.setState({ synced: true }));
+      const posted = mergePostedVaults(() => state.setState({ synced: true }));
+      void posted.listening.then((subscribed) => {
+        if (!subscribed || left) return;
+        listening = true;
+        if (waiting !== null) seed(waiting);
+        waiting = null;
+      });
       return () => {
-        stop();
-        withdrawFromHost();
+        left = true;
+        // Withdrawn first: a post that the host answers with the vault meanwhile is still merged.
+        void withdrawFromHost().then(posted.stop);
       };
     },
   };
