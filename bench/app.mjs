@@ -6,29 +6,19 @@ import { promisify } from "node:util";
 import { readFileSync, readdirSync, statSync, copyFileSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { binary, launchApp, makeDataHome, sleep, startDisplay } from "../tests/e2e/harness.js";
+import {
+  binary,
+  launchApp,
+  makeDataHome,
+  processName,
+  processTree,
+  sleep,
+  startDisplay,
+} from "../tests/e2e/harness.js";
 import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 const run = promisify(execFile);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-function processTree(root) {
-  const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      parents.set(Number(entry), ppid);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const tree = [root];
-  for (let i = 0; i < tree.length; i++)
-    for (const [pid, ppid] of parents) if (ppid === tree[i]) tree.push(pid);
-  return tree;
-}
 
 /**
  * PSS and RSS of these processes in KiB, and the PSS of the program's own process (the first pid)
@@ -45,7 +35,7 @@ function memoryKiB(pids) {
       pss += processPss;
       rss += Number(rollup.match(/^Rss:\s+(\d+)/m)[1]);
       // The kernel cuts names to 15 characters.
-      const name = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+      const name = processName(pid) ?? "";
       const kind =
         index === 0 ? "own" : Object.keys(pssByKind).find((k) => k !== "own" && k.startsWith(name));
       if (kind) pssByKind[kind] += processPss;

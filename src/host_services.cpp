@@ -39,6 +39,10 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
   sync::register_sync_commands(host_commands_, shared_vault_, *network_tables_);
+  host_commands_.add("hold_window_close", [this](const boost::json::object&) -> Result<boost::json::value> {
+    closing_.hold();
+    return boost::json::value(nullptr);
+  });
   dispatcher_.add_service("store", store_commands_);
   dispatcher_.add_service("event", event_commands_);
   dispatcher_.add_service("window", window_commands_);
@@ -65,6 +69,15 @@ void HostServices::on_message(std::string message, std::function<void(std::strin
 void HostServices::on_page_load() {
   events_.reset();
   shared_vault_.reset();
+}
+
+// The page that held the vault is gone, and with it the only one who could withdraw the vault from
+// the network or merge what the phone posts: neither may outlive it until the reload commits.
+void HostServices::on_web_process_ended(std::string_view reason) {
+  events_.reset();
+  shared_vault_.reset();
+  std::cerr << "lockwell-desktop: the web process ended (" << reason << "); the page is loaded again, locked"
+            << std::endl;
 }
 
 void HostServices::on_external_link(const std::string& uri) {

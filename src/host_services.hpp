@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/breach/breach_service.hpp"
 #include "host/bridge/close_handshake.hpp"
@@ -35,6 +36,7 @@ class HostServices {
   // The web view's hooks.
   void on_message(std::string message, std::function<void(std::string)> respond);
   void on_page_load();
+  void on_web_process_ended(std::string_view reason);
   void on_external_link(const std::string& uri);
 
   WorkerPool& pool() { return pool_; }

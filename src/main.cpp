@@ -83,6 +83,8 @@ int run(int argc, char** argv) {
                 services->on_message(std::move(message), std::move(respond));
               },
           .on_page_load = [&services] { services->on_page_load(); },
+          .on_web_process_ended =
+              [&services](std::string_view reason) { services->on_web_process_ended(reason); },
           .on_external_link = [&services](const std::string& uri) { services->on_external_link(uri); },
       });
   trace::mark("web-view-created");

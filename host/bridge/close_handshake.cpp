@@ -16,4 +16,6 @@ void CloseHandshake::request() {
   events_.emit(close_requested_event, nullptr);
 }
 
+void CloseHandshake::hold() { deadline_.reset(); }
+
 }  // namespace lockwell

@@ -8,6 +8,8 @@ export interface AlertButton {
   text: string;
   /** "cancel", "destructive", or anything else for the default look. */
   style?: string;
+  /** Takes the keyboard focus when the dialog opens, so that Enter picks it. */
+  autoFocus?: boolean;
   onPress?: () => unknown;
 }
 
@@ -107,6 +109,7 @@ export function AlertDialog({
                   <button
                     key={`${index}:${button.text}`}
                     type="button"
+                    autoFocus={button.autoFocus}
                     className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
                       BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
                     }`}

@@ -115,42 +115,63 @@ describe("writing", () => {
 describe("failures are logged and swallowed", () => {
   const SECRET = "U2FsdGVkX1+secret+cipher+text";
 
-  it.each<[string, string, (s: SecureStore) => Promise<unknown>, string]>([
+  // Writes resolve with the host's reason, so that the vault's writer can show it and try again.
+  it.each<[string, string, (s: SecureStore) => Promise<unknown>, string, unknown]>([
     [
       "setSecureItem",
       "plugin:store|set",
       (s) => s.setSecureItem("vault_data", SECRET),
       "Failed to save secure item (vault_data):",
+      "host said no",
     ],
     [
       "getSecureItem",
       "plugin:store|get",
       (s) => s.getSecureItem("vault_salt"),
       "Failed to get secure item (vault_salt):",
+      null,
     ],
-    ["saveStore", "plugin:store|save", (s) => s.saveStore(), "Failed to write vault to disk:"],
-    ["clearSecureStore", "plugin:store|clear", (s) => s.clearSecureStore(), "Failed to clear secure store:"],
+    [
+      "saveStore",
+      "plugin:store|save",
+      (s) => s.saveStore(),
+      "Failed to write vault to disk:",
+      "host said no",
+    ],
+    [
+      "clearSecureStore",
+      "plugin:store|clear",
+      (s) => s.clearSecureStore(),
+      "Failed to clear secure store:",
+      undefined,
+    ],
     [
       "clearSecureStore's save",
       "plugin:store|save",
       (s) => s.clearSecureStore(),
       "Failed to clear secure store:",
+      undefined,
     ],
-  ])("%s", async (_, cmd, operation, message) => {
+  ])("%s", async (_, cmd, operation, message, result) => {
     host.failures.set(cmd, "host said no");
-    await expect(operation(secure)).resolves.toBeFalsy();
+    await expect(operation(secure)).resolves.toBe(result);
     expect(consoleError.mock.calls).toEqual([[message, "host said no"]]);
     expect(JSON.stringify(consoleError.mock.calls)).not.toContain(SECRET);
   });
 
-  it.each<[string, (s: SecureStore) => Promise<unknown>, string]>([
-    ["setSecureItem", (s) => s.setSecureItem("user_email", "x"), "Failed to save secure item (user_email):"],
-    ["getSecureItem", (s) => s.getSecureItem("user_email"), "Failed to get secure item (user_email):"],
-    ["saveStore", (s) => s.saveStore(), "Failed to write vault to disk:"],
-    ["clearSecureStore", (s) => s.clearSecureStore(), "Failed to clear secure store:"],
-  ])("%s after a failed load logs both lines and does nothing", async (_, operation, message) => {
+  it.each<[string, (s: SecureStore) => Promise<unknown>, string, unknown]>([
+    [
+      "setSecureItem",
+      (s) => s.setSecureItem("user_email", "x"),
+      "Failed to save secure item (user_email):",
+      "no store",
+    ],
+    ["getSecureItem", (s) => s.getSecureItem("user_email"), "Failed to get secure item (user_email):", null],
+    ["saveStore", (s) => s.saveStore(), "Failed to write vault to disk:", "no store"],
+    ["clearSecureStore", (s) => s.clearSecureStore(), "Failed to clear secure store:", undefined],
+  ])("%s after a failed load logs both lines and does nothing", async (_, operation, message, result) => {
     host.failures.set("plugin:store|load", "no store");
-    await expect(operation(secure)).resolves.toBeFalsy();
+    await expect(operation(secure)).resolves.toBe(result);
     expect(consoleError.mock.calls).toEqual([
       ["Failed to load secure store:", "no store"],
       [message, "no store"],

@@ -21,12 +21,24 @@ export function getStore(): Promise<number> {
   return store;
 }
 
-export async function setSecureItem(key: string, value: string | TextInPieces): Promise<void> {
+/** Why a store operation failed, in the host's or the bridge's words; null when it succeeded. */
+export type StoreFailure = string | null;
+
+/** The text of a rejected call: the host rejects with its error text, the bridge with an Error. */
+function failureText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+export async function setSecureItem(key: string, value: string | TextInPieces): Promise<StoreFailure> {
   try {
     const rid = await getStore();
     await invoke("plugin:store|set", { rid, key, value });
+    return null;
   } catch (error) {
     console.error(`Failed to save secure item (${key}):`, error);
+    return failureText(error);
   }
 }
 
@@ -57,12 +69,14 @@ export async function getSecureItem(key: string): Promise<string | null> {
   return read.status === "present" ? read.value : null;
 }
 
-export async function saveStore(): Promise<void> {
+export async function saveStore(): Promise<StoreFailure> {
   try {
     const rid = await getStore();
     await invoke("plugin:store|save", { rid });
+    return null;
   } catch (error) {
     console.error("Failed to write vault to disk:", error);
+    return failureText(error);
   }
 }
 

@@ -1,9 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createStore } from "zustand/vanilla";
 import { decryptText } from "./cipher";
 import { installFakeHost, type FakeHost } from "./testing/fakeHost";
 import { decryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 import { createVaultStore, type VaultState } from "./vaultStore";
+import type { UnsavedState } from "./vaultWriter";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 const T0 = Date.UTC(2026, 0, 1);
@@ -57,7 +59,13 @@ afterEach(() => {
 });
 
 describe("VaultStore operations", () => {
-  const fakeWriter = () => ({ write: vi.fn(), cancel: vi.fn(), idle: vi.fn(), forget: vi.fn() });
+  const fakeWriter = () => ({
+    write: vi.fn(),
+    cancel: vi.fn(),
+    idle: vi.fn(),
+    forget: vi.fn(),
+    unsaved: createStore<UnsavedState>()(() => ({ failure: null })),
+  });
 
   function unlocked(items: VaultItem[] = [CARD, FROM_PHONE]) {
     const writer = fakeWriter();
@@ -190,12 +198,13 @@ describe("VaultStore operations", () => {
 describe("VaultStore persistence", () => {
   let host: FakeHost;
   let store: (typeof import("./vaultStore"))["vaultStore"];
+  let unsavedChanges: (typeof import("./vaultStore"))["unsavedChanges"];
   const state = () => store.getState();
 
   beforeEach(async () => {
     vi.resetModules();
     host = installFakeHost();
-    ({ vaultStore: store } = await import("./vaultStore"));
+    ({ vaultStore: store, unsavedChanges } = await import("./vaultStore"));
   });
 
   const savedVault = async () => decryptVault(host.saved!.vault_data as string, KEY);
@@ -248,17 +257,18 @@ describe("VaultStore persistence", () => {
     );
   });
 
-  it("keeps the change in memory and logs no secret when the write fails", async () => {
+  it.each([
+    ["plugin:store|set", "Failed to save secure item (vault_data):"],
+    ["plugin:store|save", "Failed to write vault to disk:"],
+  ])("keeps the change in memory, reports why and logs no secret when %s fails", async (cmd, message) => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
-    host.failures.set("plugin:store|set", "disk full");
-    host.failures.set("plugin:store|save", "disk full");
+    host.failures.set(cmd, "disk full");
     state().setMasterKey(KEY);
     state().addItem(LOGIN);
-    // The save's failure is the last step of the one write.
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith("Failed to write vault to disk:", "disk full"));
+    await vi.waitFor(() => expect(unsavedChanges.getState().failure).toBe("disk full"));
 
     expect(state().items[0]).toMatchObject(LOGIN);
-    expect(error).toHaveBeenCalledWith("Failed to save secure item (vault_data):", "disk full");
+    expect(error.mock.calls).toEqual([[message, "disk full"]]);
     const logged = JSON.stringify(error.mock.calls);
     for (const secret of [LOGIN.password, LOGIN.email, KEY]) expect(logged).not.toContain(secret);
   });

@@ -65,6 +65,9 @@ const writer = createVaultWriter(pendingWrite(persistVault), forgetPersistedVaul
 /** The page's one vault state. */
 export const vaultStore = createVaultStore(writer);
 
+/** Whether the newest change of the vault is on disk; see `VaultWriter.unsaved`. */
+export const unsavedChanges = writer.unsaved;
+
 /** Resolves once no write of the vault runs or waits; see `VaultWriter.idle`. */
 export function vaultWritesSettled(): Promise<void> {
   return writer.idle();

@@ -1,7 +1,7 @@
 // @vitest-environment node
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { VaultItem } from "./vaultItem";
-import { createVaultWriter } from "./vaultWriter";
+import { createVaultWriter, RETRY_DELAY_MS } from "./vaultWriter";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 
@@ -18,10 +18,10 @@ function recordingPersist() {
     written.push(items.map((item) => item.id).join(","));
     overlapped ||= running > 0;
     running += 1;
-    return new Promise<void>((resolve) =>
+    return new Promise<string | null>((resolve) =>
       finishers.push(() => {
         running -= 1;
-        resolve();
+        resolve(null);
       }),
     );
   });
@@ -139,7 +139,7 @@ describe("createVaultWriter", () => {
 
   it("keeps writing after a write that failed unexpectedly", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
-    const persist = vi.fn().mockRejectedValueOnce(new Error("bug")).mockResolvedValue(undefined);
+    const persist = vi.fn().mockRejectedValueOnce(new Error("bug")).mockResolvedValue(null);
     const writer = createVaultWriter(persist);
 
     writer.write(vault("a"), KEY);
@@ -147,5 +147,103 @@ describe("createVaultWriter", () => {
     await vi.waitFor(() => expect(persist).toHaveBeenCalledTimes(2));
     expect(persist).toHaveBeenLastCalledWith(vault("b"), KEY);
     expect(error).toHaveBeenCalledWith("Failed to write vault to disk:", expect.any(Error));
+  });
+
+  describe("when a write fails", () => {
+    const FULL = "No space left on device (os error 28)";
+
+    /** A persist function that fails with each of `failures` in turn, then succeeds. */
+    function failingPersist(...failures: string[]) {
+      return vi.fn<(items: readonly VaultItem[], key: string) => Promise<string | null>>(
+        async () => failures.shift() ?? null,
+      );
+    }
+    const settle = () => vi.advanceTimersByTimeAsync(0);
+
+    beforeEach(() => {
+      vi.useFakeTimers();
+    });
+    afterEach(() => {
+      vi.useRealTimers();
+    });
+
+    it("reports why, and tries the same vault again every few seconds until it is on disk", async () => {
+      const persist = failingPersist(FULL, FULL);
+      const writer = createVaultWriter(persist);
+      writer.write(vault("a"), KEY);
+      await settle();
+      expect(writer.unsaved.getState().failure).toBe(FULL);
+
+      await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS - 1);
+      expect(persist).toHaveBeenCalledTimes(1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(persist).toHaveBeenCalledTimes(2);
+      expect(writer.unsaved.getState().failure).toBe(FULL);
+
+      await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS);
+      expect(persist).toHaveBeenCalledTimes(3);
+      expect(persist).toHaveBeenLastCalledWith(vault("a"), KEY);
+      expect(writer.unsaved.getState().failure).toBeNull();
+      await vi.advanceTimersByTimeAsync(10 * RETRY_DELAY_MS);
+      expect(persist).toHaveBeenCalledTimes(3);
+    });
+
+    it("writes a new change at once, in place of the one that failed", async () => {
+      const persist = failingPersist(FULL);
+      const writer = createVaultWriter(persist);
+      writer.write(vault("a"), KEY);
+      await settle();
+      writer.write(vault("b", "a"), KEY);
+      await settle();
+      expect(persist).toHaveBeenLastCalledWith(vault("b", "a"), KEY);
+      expect(writer.unsaved.getState().failure).toBeNull();
+      await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS);
+      expect(persist).toHaveBeenCalledTimes(2);
+    });
+
+    it("keeps trying with the old key after a lock, and wipes only once the vault is on disk", async () => {
+      const persist = failingPersist(FULL);
+      const wipe = vi.fn();
+      const writer = createVaultWriter(persist, wipe);
+      writer.write(vault("a"), KEY);
+      await settle();
+      writer.forget();
+      writer.write(vault(), null);
+      expect(wipe).not.toHaveBeenCalled();
+
+      await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS);
+      expect(persist).toHaveBeenLastCalledWith(vault("a"), KEY);
+      expect(wipe).toHaveBeenCalledTimes(1);
+    });
+
+    it("is idle while a failed write waits to be tried again, so that an unlock can read the store", async () => {
+      const writer = createVaultWriter(failingPersist(FULL));
+      writer.write(vault("a"), KEY);
+      const settled = vi.fn();
+      void writer.idle().then(settled);
+      await settle();
+      expect(settled).toHaveBeenCalled();
+    });
+
+    it("drops the failed write on cancel, and never retries one that fails after it", async () => {
+      const persist = failingPersist(FULL, FULL);
+      const wipe = vi.fn();
+      const writer = createVaultWriter(persist, wipe);
+      writer.write(vault("a"), KEY);
+      await settle();
+      writer.forget();
+      writer.cancel();
+      expect(writer.unsaved.getState().failure).toBeNull();
+      expect(wipe).toHaveBeenCalledTimes(1);
+
+      let finish: (failure: string) => void = () => {};
+      persist.mockImplementationOnce(() => new Promise((resolve) => (finish = resolve)));
+      writer.write(vault("b"), KEY);
+      writer.cancel();
+      finish(FULL);
+      await vi.advanceTimersByTimeAsync(10 * RETRY_DELAY_MS);
+      expect(persist).toHaveBeenCalledTimes(2);
+      expect(writer.unsaved.getState().failure).toBeNull();
+    });
   });
 });

@@ -80,6 +80,47 @@ describe("closeWindow", () => {
   );
 });
 
+describe("closeWindow with a change that could not be saved", () => {
+  const FULL = "No space left on device (os error 28)";
+
+  async function failSaves() {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    host.failures.set("plugin:store|save", FULL);
+    const vault = modules.vault.vaultStore.getState();
+    vault.setMasterKey(KEY);
+    vault.addItem({ type: "password", name: "Unsaved" });
+    await vi.waitFor(() => expect(modules.vault.unsavedChanges.getState().failure).toBe(FULL));
+  }
+
+  it.each([
+    ["Close Anyway", true, 1],
+    ["Keep Open", false, 0],
+  ])(
+    "asks first, holds the host's own close meanwhile, and after %s closes %i times",
+    async (_, close, closes) => {
+      await failSaves();
+      modules.window.closeWindow();
+      await vi.waitFor(() => expect(modules.window.closeQuestion.getState().asking).toBe(true));
+      await vi.waitFor(() => expect(count("hold_window_close")).toBe(1));
+      expect(closeCalls()).toBe(0);
+
+      modules.window.answerCloseQuestion(close);
+      expect(modules.window.closeQuestion.getState().asking).toBe(false);
+      await settle();
+      expect(closeCalls()).toBe(closes);
+    },
+  );
+
+  it("closes without asking once a later save went through", async () => {
+    await failSaves();
+    host.failures.delete("plugin:store|save");
+    modules.vault.vaultStore.getState().addItem({ type: "password", name: "Saved" });
+    modules.window.closeWindow();
+    await vi.waitFor(() => expect(closeCalls()).toBe(1));
+    expect(modules.window.closeQuestion.getState().asking).toBe(false);
+  });
+});
+
 describe("answerCloseRequests", () => {
   it("closes on the host's request once the writes are done, and no longer once stopped", async () => {
     const stop = modules.window.answerCloseRequests();

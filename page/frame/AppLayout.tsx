@@ -10,7 +10,7 @@ import { TitleBar } from "./TitleBar";
 export function AppLayout() {
   return (
     <BrowserRouter>
-      <div className="flex h-screen overflow-hidden bg-background">
+      <div className="flex h-full overflow-hidden bg-background">
         <TitleBar />
         <Sidebar />
         <main className="min-w-0 flex-1 bg-background pt-8">

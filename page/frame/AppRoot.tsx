@@ -3,7 +3,9 @@ import { lazyScreen } from "../components/lazyScreen";
 import { vaultStore } from "../core/vaultStore";
 import { answerCloseRequests } from "../core/windowControls";
 import { AccountScreen } from "./account/AccountScreen";
+import { CloseQuestion } from "./CloseQuestion";
 import { TitleBar } from "./TitleBar";
+import { UnsavedChangesBanner } from "./UnsavedChangesBanner";
 import { useAutoLock } from "./useAutoLock";
 
 // The unlocked layout, with the router and every screen, is fetched while the user types the password.
@@ -25,15 +27,24 @@ export function AppRoot() {
   // The router lives in the unlocked layout only: the locked one needs no location, which lets
   // the build render it outside a browser into the entry document. The path stays in the
   // history meanwhile, so unlocking again finds it.
-  return unlocked ? (
-    <Suspense fallback={<TitleBar />}>
-      <AppLayout />
-    </Suspense>
-  ) : (
-    <div className="flex h-screen flex-col bg-background pt-8">
-      <TitleBar />
-      {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
-      <AccountScreen onUnlock={() => setUnlocked(true)} />
+  return (
+    <div className="flex h-screen flex-col">
+      <div className="min-h-0 flex-1">
+        {unlocked ? (
+          <Suspense fallback={<TitleBar />}>
+            <AppLayout />
+          </Suspense>
+        ) : (
+          <div className="flex h-full flex-col bg-background pt-8">
+            <TitleBar />
+            {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
+            <AccountScreen onUnlock={() => setUnlocked(true)} />
+          </div>
+        )}
+      </div>
+      {/* Both outlive a lock: the writer keeps trying with the key it holds. */}
+      <UnsavedChangesBanner />
+      <CloseQuestion />
     </div>
   );
 }

@@ -1,7 +1,7 @@
 // Runs the real app in its own Xvfb + openbox and drives it through WebKitWebDriver.
 // Everything listens on 127.0.0.1 only.
 import { spawn, execFile } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -197,8 +197,40 @@ export function runningAppSuite() {
   return setting;
 }
 
-// Starts the app with --automation and a WebDriver session attached to it.
-export async function launchApp({ display, dataHome, args = ["--automation"] }) {
+/** The pid and every pid below it, parents before children. */
+export function processTree(root) {
+  const parents = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      parents.set(Number(entry), ppid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++)
+    for (const [pid, ppid] of parents) if (ppid === tree[i]) tree.push(pid);
+  return tree;
+}
+
+/** The name the kernel keeps for a process, cut to 15 characters; null once it is gone. */
+export function processName(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Starts the app with --automation and a WebDriver session attached to it. `prefix` runs it
+ * through another command (which must exec it, keeping the pid), such as one that mounts a small
+ * file system over the data folder first.
+ */
+export async function launchApp({ display, dataHome, args = ["--automation"], prefix = [] }) {
   const inspectorPort = await freePort();
   const driverPort = await freePort();
   const env = {
@@ -207,7 +239,8 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     XDG_DATA_HOME: dataHome,
     WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,
   };
-  const launched = start(binary, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  const [command, ...before] = [...prefix, binary];
+  const launched = start(command, [...before, ...args], { env, stdio: ["ignore", "pipe", "pipe"] });
   const app = launched.child;
   const { exited } = launched;
   const output = { stdout: "", stderr: "" };
@@ -222,9 +255,8 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       stdio: "ignore",
     },
   );
-  let driver;
-  try {
-    driver = await waitFor(
+  const attach = async () => {
+    const session = await waitFor(
       () =>
         new Builder()
           .usingServer(`http://127.0.0.1:${driverPort}`)
@@ -233,9 +265,14 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
       { timeout: 20000, interval: 300, what: "a WebDriver session" },
     );
     await waitFor(
-      () => driver.executeScript("return document.readyState === 'complete' && !!window.__lockwell"),
+      () => session.executeScript("return document.readyState === 'complete' && !!window.__lockwell"),
       { what: "the page" },
     );
+    return session;
+  };
+  let driver;
+  try {
+    driver = await attach();
   } catch (error) {
     await runAll([() => stop(webDriver), () => stop(launched)]);
     throw error;
@@ -246,6 +283,11 @@ export async function launchApp({ display, dataHome, args = ["--automation"] }) 
     app,
     output,
     exited,
+    // A new session, for when the web process that the last one drove has gone.
+    async reattach() {
+      await withDeadline(this.driver.quit(), 5000, "WebDriver to end the session").catch(() => {});
+      this.driver = await attach();
+    },
     // Calls the bridge from inside the page; resolves {ok} or {err}.
     invoke(cmd, args) {
       return driver.executeAsyncScript(

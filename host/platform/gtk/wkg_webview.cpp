@@ -105,6 +105,8 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebViewHost::on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&WebViewHost::on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebViewHost::on_web_process_terminated),
+                   this);
   // window.open and target=_blank: no second window, ever.
   g_signal_connect(view_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {
                      return static_cast<GtkWidget*>(nullptr);
@@ -259,6 +261,19 @@ void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointe
   // A reloaded page starts its calls afresh.
   host->call_parts_->clear();
   host->hooks_.on_page_load();
+}
+
+void WebViewHost::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                            gpointer self) {
+  auto* host = static_cast<WebViewHost*>(self);
+  // The window would otherwise keep the dead page's last frame, unlocked vault and all.
+  static constexpr std::string_view reasons[] = {"crashed", "out of memory", "ended by the host"};
+  const auto index = static_cast<std::size_t>(reason);
+  host->call_parts_->clear();
+  host->hooks_.on_web_process_ended(index < std::size(reasons) ? reasons[index] : "ended");
+  // An end the host asked for itself (as the window goes) needs no new page.
+  if (host->closed_ || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  webkit_web_view_reload(view);
 }
 
 void WebViewHost::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

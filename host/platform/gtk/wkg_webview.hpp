@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/bridge/call_parts.hpp"
 #include "host/platform/gtk/gobject_ptr.hpp"
@@ -20,6 +21,8 @@ struct WebViewHooks {
   std::function<void(std::string message, std::function<void(std::string reply)> respond)> on_message;
   // The page (re)loaded: subscriptions and anything handed to the old page are void.
   std::function<void()> on_page_load;
+  // The web process crashed or was killed; the page is loaded again right after.
+  std::function<void(std::string_view reason)> on_web_process_ended;
   // The user followed a link out of the page.
   std::function<void(const std::string& uri)> on_external_link;
 };
@@ -60,6 +63,8 @@ class WebViewHost {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
 
   GtkAppWindow& window_;

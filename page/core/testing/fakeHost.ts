@@ -101,6 +101,7 @@ export function installFakeHost(): FakeHost {
       entries.clear();
       return null;
     },
+    hold_window_close: () => null,
     get_sync_connection_string: () => FAKE_CONNECTION_STRING,
     seed_desktop_vault: ({ vault }) => {
       seeded.push(vault);

@@ -74,6 +74,20 @@ TEST_F(CloseHandshakeTest, FurtherRequestsNeitherAskAgainNorMoveTheDeadline) {
   EXPECT_EQ(timers.started.size(), 1U);
 }
 
+TEST_F(CloseHandshakeTest, AHeldCloseWaitsForThePageAndTheNextRequestAsksAgain) {
+  events.listen(std::string(lockwell::close_requested_event));
+  closing->request();
+  closing->hold();
+  EXPECT_TRUE(timers.started[0]->cancelled) << "the deadline would close while the user decides";
+  EXPECT_EQ(closes, 0);
+
+  closing->request();
+  EXPECT_EQ(delivered.size(), 2U) << "a close after the user kept the window open was not asked";
+  ASSERT_EQ(timers.started.size(), 2U);
+  timers.started[1]->task();
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(CloseHandshakeTest, CancelsThePendingDeadlineWhenItEnds) {
   events.listen(std::string(lockwell::close_requested_event));
   closing->request();
