@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "host/store/atomic_file.hpp"
+
 namespace lockwell {
 
 StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept)
-    : pool_(pool), data_dir_(std::move(data_dir)), kept_(std::move(kept)) {}
+    : pool_(pool),
+      data_dir_(std::move(data_dir)),
+      kept_(std::move(kept)),
+      started_(std::chrono::system_clock::now()) {}
 
 // Lexical only: "./a" and "a" are one store, but nothing on disk is touched to decide it.
 std::optional<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
@@ -46,8 +51,12 @@ void StoreRegistry::load(std::string_view path, boost::json::object defaults,
   }
   // Registered before the file is read, so a second load of the same path during the read gets
   // the same handle; its answer waits on the strand until the read is done.
-  boost::asio::post(entry->strand, [entry, rid, opened, done = std::move(done)] {
-    if (opened) entry->store.reload();
+  boost::asio::post(entry->strand, [entry, rid, opened, started = started_, done = std::move(done)] {
+    if (opened) {
+      // On the file's strand, where none of this run's saves is under way.
+      remove_leftover_temp_files(entry->store.path(), started);
+      entry->store.reload();
+    }
     done(rid);
   });
 }

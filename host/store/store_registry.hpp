@@ -30,6 +30,8 @@ class StoreRegistry {
   using Answer = std::function<void(Result<boost::json::value>)>;
 
   // Store paths are taken under `data_dir`; `kept` hears of every unreadable file a save kept.
+  // Built once per run, while this copy holds the data folder's lock (see SingleInstance): the
+  // first load of each store removes the temporary files that saves killed before now left.
   StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept = {});
 
   // Opens the store of `path` and answers its handle. A path that is already open answers the
@@ -66,6 +68,7 @@ class StoreRegistry {
   WorkerPool& pool_;
   const std::filesystem::path data_dir_;
   const Store::KeptNotice kept_;
+  const std::chrono::system_clock::time_point started_;
   mutable std::mutex mutex_;
   Handle last_handle_ = 0;
   std::map<Handle, std::shared_ptr<Entry>> by_handle_;

@@ -87,6 +87,20 @@ TEST_F(StoreRegistryTest, PathsNameFilesInsideTheDataFolderOnly) {
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path(), dir / "data") << "nothing outside";
 }
 
+// A save killed before its rename leaves a hidden copy of the whole vault; the first load of the
+// store in a later run removes it.
+TEST_F(StoreRegistryTest, TheFirstLoadRemovesTheTemporaryFilesOfAKilledSave) {
+  std::filesystem::create_directories(data_dir);
+  const auto leftover = data_dir / ".lockwell_secure.dat.Ab12Cd";
+  lockwell::testing::write_bytes(leftover, "cipher text");
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(leftover, an_hour_ago);
+
+  load("lockwell_secure.dat");
+
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
 TEST_F(StoreRegistryTest, HandlesAreNeverReused) {
   std::set<StoreRegistry::Handle> handles;
   for (int i = 0; i < 5; ++i) handles.insert(load("store" + std::to_string(i) + ".dat"));
