@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "host/file_io.hpp"
@@ -46,6 +47,20 @@ bool is_temp_name(std::string_view name, std::string_view prefix) {
   });
 }
 
+// The file a save of `path` replaces: `path` itself, or the file its link names (through a chain
+// of links too), so the link stays and the save reaches its target.
+Result<std::filesystem::path> link_target(std::filesystem::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(path, error);
+    if (error) return os_error(error.value());
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return os_error(ELOOP);
+}
+
 Status write_temp_and_rename(const std::filesystem::path& path, const std::filesystem::path& dir,
                              std::string_view bytes) {
   std::string temp = (dir / (temp_prefix(path) + std::string(temp_suffix))).string();
@@ -70,17 +85,20 @@ Status write_temp_and_rename(const std::filesystem::path& path, const std::files
 }  // namespace
 
 Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
-  const auto dir = path.parent_path();
-  if (auto made = make_private_dirs(dir); !made) return made;
-  return write_temp_and_rename(path, dir, bytes);
+  if (auto made = make_private_dirs(path.parent_path()); !made) return made;
+  const auto target = link_target(path);
+  if (!target) return Error{target.error()};
+  return write_temp_and_rename(*target, target->parent_path(), bytes);
 }
 
 void remove_leftover_temp_files(const std::filesystem::path& path,
                                 std::chrono::system_clock::time_point started) {
-  const auto dir = path.parent_path();
+  const auto target = link_target(path);
+  if (!target) return;
+  const auto dir = target->parent_path();
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
   if (!folder) return;
-  const auto prefix = temp_prefix(path);
+  const auto prefix = temp_prefix(*target);
   while (const dirent* entry = ::readdir(folder.get())) {
     if (!is_temp_name(entry->d_name, prefix)) continue;
     // Not following links: a link by this name is not one of ours, and unlink removes a name only.

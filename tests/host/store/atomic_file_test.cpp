@@ -42,6 +42,39 @@ TEST(ReplaceFile, ReplacesTheWholeOldContentAndLeavesNothingBeside) {
   EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"store.dat", "short"}}));
 }
 
+struct LinkCase {
+  const char* name;
+  const char* target;  // of the link data/store.dat, from data/
+  bool target_exists;
+};
+
+class ReplaceFileThroughALink : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(ReplaceFileThroughALink, WritesTheTargetAndKeepsTheLink) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directories(dir / "elsewhere");
+  const auto path = dir / "data/store.dat";
+  const auto target = (dir / "data" / GetParam().target).lexically_normal();
+  if (GetParam().target_exists) write_bytes(target, "old");
+  std::filesystem::create_symlink(GetParam().target, path);
+
+  ASSERT_TRUE(lockwell::replace_file(path, "new"));
+
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link is not replaced by a file";
+  EXPECT_EQ(read_bytes(target), "new");
+  EXPECT_EQ(mode_of(target), 0600U);
+  const std::map<std::string, std::string> link_and_target{
+      {"data/store.dat", "new"}, {target.lexically_relative(dir.path()).string(), "new"}};
+  EXPECT_EQ(snapshot(dir.path()), link_and_target) << "no temporary file is left in either folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReplaceFileThroughALink,
+                         testing::Values(LinkCase{"ToAnotherFolder", "../elsewhere/vault.dat", true},
+                                         LinkCase{"ToASibling", "vault.dat", true},
+                                         LinkCase{"ToAMissingFile", "../elsewhere/vault.dat", false}),
+                         lockwell::testing::CaseName());
+
 enum class Kind { old_file, fresh_file, link_to_elsewhere, folder };
 
 struct LeftoverCase {
