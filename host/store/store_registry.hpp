@@ -44,8 +44,10 @@ class StoreRegistry {
   void run(Handle rid, Operation operation, Answer done);
 
   // The file of a store path: a relative path naming a file, without ".." components, taken
-  // under the data folder. Anything else is refused, so the page can reach no other file.
-  std::optional<std::filesystem::path> resolve(std::string_view path) const;
+  // under the data folder, whose folders stay inside it with their links followed (the file
+  // itself may be a link). Anything else is refused with the reason, so the page can reach no
+  // other file.
+  Result<std::filesystem::path> resolve(std::string_view path) const;
 
   // Forgets a handle; operations already issued on it still run, and a new load of the same
   // file waits for them. False for an unknown handle.
