@@ -11,4 +11,10 @@ namespace lockwell {
 // empty or relative. Fails only when neither variable gives an absolute folder.
 Result<std::filesystem::path> default_data_dir();
 
+// Where the files go that matter only while a copy runs and must outlive the data folder:
+// $XDG_RUNTIME_DIR, which the session makes for this user alone. When it is unset, empty or
+// relative, <temporary folder>/lockwell-<uid>, made with mode 0700 and refused unless it is a
+// folder of this user's that nobody else may enter (someone else may have made it first).
+Result<std::filesystem::path> runtime_dir();
+
 }  // namespace lockwell

@@ -11,10 +11,15 @@
 #include <boost/asio/write.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "host/config.hpp"
+#include "host/data_dir.hpp"
 #include "host/file_io.hpp"
 #include "host/os_error.hpp"
 
@@ -25,8 +30,6 @@ namespace {
 namespace net = boost::asio;
 using local = net::local::stream_protocol;
 
-constexpr const char* lock_name = "instance.lock";
-constexpr const char* socket_name = "instance.sock";
 // A startup id is short; a request longer than this is not one of ours.
 constexpr std::size_t max_request = 512;
 constexpr std::string_view presented = "ok\n";
@@ -75,6 +78,29 @@ class PresentListener : public std::enable_shared_from_this<PresentListener> {
   std::function<void(std::string)> present_;
 };
 
+struct InstanceFiles {
+  std::filesystem::path lock;
+  std::filesystem::path socket;
+};
+
+// In the runtime folder, so deleting the data folder leaves the lock held; named after the data
+// folder's absolute path without links (FNV-1a: the same in every build), so each data folder has
+// its own. Short, for the 108 bytes of a socket path.
+Result<InstanceFiles> instance_files(const std::filesystem::path& data_dir) {
+  auto runtime = runtime_dir();
+  if (!runtime) return Error{runtime.error()};
+  std::error_code error;
+  auto folder = std::filesystem::absolute(data_dir, error);
+  if (!error) folder = std::filesystem::weakly_canonical(folder, error);
+  if (error) return os_error(error.value());
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const unsigned char c : folder.native()) hash = (hash ^ c) * 0x100000001b3;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  const auto stem = std::string(config::identifier) + "-" + hex;
+  return InstanceFiles{*runtime / (stem + ".lock"), *runtime / (stem + ".sock")};
+}
+
 Status try_present(const std::filesystem::path& socket_path, std::string_view startup_id) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -103,14 +129,16 @@ Status try_present(const std::filesystem::path& socket_path, std::string_view st
 }  // namespace
 
 Result<std::optional<SingleInstance>> SingleInstance::claim(const std::filesystem::path& data_dir) {
-  const auto lock_path = data_dir / lock_name;
-  FileDescriptor fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  auto files = instance_files(data_dir);
+  if (!files) return Error{files.error()};
+  // Never removed: a lock file deleted while another start opens it would let two copies run.
+  FileDescriptor fd(::open(files->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) return os_error();
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return std::optional<SingleInstance>();
     return os_error();
   }
-  return std::optional<SingleInstance>(SingleInstance(fd.release(), data_dir / socket_name));
+  return std::optional<SingleInstance>(SingleInstance(fd.release(), std::move(files->socket)));
 }
 
 SingleInstance::SingleInstance(int lock_fd, std::filesystem::path socket_path)
@@ -145,9 +173,11 @@ Status SingleInstance::listen(WorkerPool& pool, std::function<void(std::string s
 
 Status ask_to_present(const std::filesystem::path& data_dir, std::string_view startup_id,
                       std::chrono::milliseconds patience) {
+  auto files = instance_files(data_dir);
+  if (!files) return Error{files.error()};
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    auto answered = try_present(data_dir / socket_name, startup_id);
+    auto answered = try_present(files->socket, startup_id);
     if (answered || std::chrono::steady_clock::now() >= deadline) return answered;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

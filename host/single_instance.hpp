@@ -1,8 +1,10 @@
 #pragma once
 // One running copy per data folder. Two copies would each keep their own vault in memory and the
-// later save would silently replace the other's changes, so the first copy holds a lock in the
-// data folder (flock: no session bus needed, and released when the process dies) and listens on a
-// socket beside it; a later start asks it to show its window and leaves.
+// later save would silently replace the other's changes, so the first copy holds a lock named
+// after the data folder (flock: no session bus needed, and released when the process dies) and
+// listens on a socket beside it; a later start asks it to show its window and leaves. Both live
+// in the runtime folder (see runtime_dir), so deleting the data folder while the app runs
+// releases nothing.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -18,8 +20,8 @@ namespace lockwell {
 
 class SingleInstance {
  public:
-  // Takes the lock of `data_dir`. Nothing when another process holds it; an error when the lock
-  // file cannot be opened.
+  // Takes the lock of `data_dir`, which need not exist. Nothing when another process holds it; an
+  // error when the runtime folder or the lock file cannot be opened.
   static Result<std::optional<SingleInstance>> claim(const std::filesystem::path& data_dir);
 
   SingleInstance(SingleInstance&&) noexcept;

@@ -23,15 +23,12 @@ std::string utc_stamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
-// For file systems without hard links: the same bytes, written to a new file.
-Status copy_bytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+// The same bytes, in the new file `out` at `to`, which is removed again when they cannot be
+// copied.
+Status copy_bytes(const std::filesystem::path& from, FileDescriptor& out, const std::filesystem::path& to) {
   FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (in.get() < 0) return os_error();
-  const auto bytes = read_to_end(in.get());
-  if (!bytes) return Error{bytes.error()};
-  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (out.get() < 0) return os_error();
-  auto written = write_all(out.get(), *bytes);
+  Result<std::string> bytes = in.get() < 0 ? Result<std::string>(os_error()) : read_to_end(in.get());
+  auto written = bytes ? write_all(out.get(), *bytes) : Status(Error{bytes.error()});
   if (written && ::fsync(out.get()) != 0) written = os_error();
   if (written && !out.close()) written = os_error();
   if (!written) ::unlink(to.c_str());
@@ -42,21 +39,39 @@ Status copy_bytes(const std::filesystem::path& from, const std::filesystem::path
 
 Result<std::optional<std::filesystem::path>> keep_damaged_file(const std::filesystem::path& path,
                                                                std::chrono::system_clock::time_point now) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::optional<std::filesystem::path>();
+    return os_error();
+  }
+  // A hard link to a link would be one more link, to whatever the save writes next; a link's
+  // target, like a file on a file system without hard links, is kept as a copy of its bytes.
+  bool copy = S_ISLNK(info.st_mode);
   const auto base = path.filename().string() + ".damaged-" + utc_stamp(now);
   for (int attempt = 1;; ++attempt) {
     const auto backup = path.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    // A second name for the same bytes: nothing is read, so even a file this user cannot read is
-    // kept, and the old name keeps its content until the save's rename replaces it.
-    if (::link(path.c_str(), backup.c_str()) == 0) {
-      // The shared inode is about to lose its old name; a mode this user cannot set stays as it is.
-      (void)::chmod(backup.c_str(), 0600);
-      return std::optional(backup);
+    if (!copy) {
+      // A second name for the same bytes: nothing is read, so even a file this user cannot read
+      // is kept, and the old name keeps its content until the save's rename replaces it.
+      if (::link(path.c_str(), backup.c_str()) == 0) {
+        // The shared inode is about to lose its old name; a mode this user cannot set stays as it
+        // is. NOFOLLOW: were the name swapped for a link, its target is not ours to change.
+        [[maybe_unused]] const int kept_mode =
+            ::fchmodat(AT_FDCWD, backup.c_str(), 0600, AT_SYMLINK_NOFOLLOW);
+        return std::optional(backup);
+      }
+      const int error = errno;
+      if (error == EEXIST) continue;
+      if (error == ENOENT) return std::optional<std::filesystem::path>();
+      if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return os_error(error);
+      copy = true;
     }
-    const int error = errno;
-    if (error == EEXIST) continue;
-    if (error == ENOENT) return std::optional<std::filesystem::path>();
-    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return os_error(error);
-    if (auto copied = copy_bytes(path, backup); !copied) return Error{copied.error()};
+    FileDescriptor out(::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0) {
+      if (errno == EEXIST) continue;
+      return os_error();
+    }
+    if (auto copied = copy_bytes(path, out, backup); !copied) return Error{copied.error()};
     return std::optional(backup);
   }
 }

@@ -2,31 +2,47 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <future>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "host/store/atomic_file.hpp"
 
 namespace lockwell {
 
 StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept)
-    : pool_(pool), data_dir_(std::move(data_dir)), kept_(std::move(kept)) {}
+    : pool_(pool),
+      data_dir_(std::move(data_dir)),
+      kept_(std::move(kept)),
+      started_(std::chrono::system_clock::now()) {}
 
-// Lexical only: "./a" and "a" are one store, but nothing on disk is touched to decide it.
-std::optional<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
+Result<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
   const std::filesystem::path given(path);
-  if (given.empty() || given.is_absolute() || given.has_root_name()) return std::nullopt;
+  const auto refused = fail("expected a relative file path without `..` components");
+  if (given.empty() || given.is_absolute() || given.has_root_name()) return refused;
   for (const auto& part : given)
-    if (part == "..") return std::nullopt;
+    if (part == "..") return refused;
+  // Lexical first: "./a" and "a" are one store.
   auto resolved = (data_dir_ / given).lexically_normal();
   // "." or "sub/" would name a folder, never a store file.
-  if (!resolved.has_filename() || resolved == data_dir_.lexically_normal()) return std::nullopt;
+  if (!resolved.has_filename() || resolved == data_dir_.lexically_normal()) return refused;
+  // Then the folders as they are on disk, links followed: they must stay inside the data folder.
+  // The file itself may be a link anywhere; a save writes through it.
+  std::error_code error;
+  const auto base = std::filesystem::weakly_canonical(data_dir_, error);
+  const auto folder = error ? base : std::filesystem::weakly_canonical(resolved.parent_path(), error);
+  const auto [inside, rest] = std::mismatch(base.begin(), base.end(), folder.begin(), folder.end());
+  if (error || inside != base.end())
+    return fail("expected a relative file path whose folders stay inside the data folder");
   return resolved;
 }
 
 void StoreRegistry::load(std::string_view path, boost::json::object defaults,
                          std::function<void(Result<Handle>)> done) {
   auto resolved = resolve(path);
-  if (!resolved) return done(fail("expected a relative file path without `..` components"));
+  if (!resolved) return done(Error{resolved.error()});
   std::shared_ptr<Entry> entry;
   Handle rid = 0;
   bool opened = false;
@@ -46,8 +62,12 @@ void StoreRegistry::load(std::string_view path, boost::json::object defaults,
   }
   // Registered before the file is read, so a second load of the same path during the read gets
   // the same handle; its answer waits on the strand until the read is done.
-  boost::asio::post(entry->strand, [entry, rid, opened, done = std::move(done)] {
-    if (opened) entry->store.reload();
+  boost::asio::post(entry->strand, [entry, rid, opened, started = started_, done = std::move(done)] {
+    if (opened) {
+      // On the file's strand, where none of this run's saves is under way.
+      remove_leftover_temp_files(entry->store.path(), started);
+      entry->store.reload();
+    }
     done(rid);
   });
 }

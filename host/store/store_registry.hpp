@@ -30,6 +30,8 @@ class StoreRegistry {
   using Answer = std::function<void(Result<boost::json::value>)>;
 
   // Store paths are taken under `data_dir`; `kept` hears of every unreadable file a save kept.
+  // Built once per run, while this copy holds the data folder's lock (see SingleInstance): the
+  // first load of each store removes the temporary files that saves killed before now left.
   StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, Store::KeptNotice kept = {});
 
   // Opens the store of `path` and answers its handle. A path that is already open answers the
@@ -42,8 +44,10 @@ class StoreRegistry {
   void run(Handle rid, Operation operation, Answer done);
 
   // The file of a store path: a relative path naming a file, without ".." components, taken
-  // under the data folder. Anything else is refused, so the page can reach no other file.
-  std::optional<std::filesystem::path> resolve(std::string_view path) const;
+  // under the data folder, whose folders stay inside it with their links followed (the file
+  // itself may be a link). Anything else is refused with the reason, so the page can reach no
+  // other file.
+  Result<std::filesystem::path> resolve(std::string_view path) const;
 
   // Forgets a handle; operations already issued on it still run, and a new load of the same
   // file waits for them. False for an unknown handle.
@@ -66,6 +70,7 @@ class StoreRegistry {
   WorkerPool& pool_;
   const std::filesystem::path data_dir_;
   const Store::KeptNotice kept_;
+  const std::chrono::system_clock::time_point started_;
   mutable std::mutex mutex_;
   Handle last_handle_ = 0;
   std::map<Handle, std::shared_ptr<Entry>> by_handle_;

@@ -49,7 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   ::chmod((dir / "share").c_str(), 0755);
                                   ::chmod((dir / "share/app.lockwell.desktop").c_str(), 0500);
                                 },
-                                0755, 0500}),
+                                0755, 0500},
+                    // The user's own link, to a folder the app did not make: its mode is theirs.
+                    DataDirCase{"LinkToAnotherFolder",
+                                [](const TempDir& dir) {
+                                  std::filesystem::create_directories(dir / "share");
+                                  std::filesystem::create_directories(dir / "elsewhere");
+                                  ::chmod((dir / "share").c_str(), 0755);
+                                  ::chmod((dir / "elsewhere").c_str(), 0755);
+                                  std::filesystem::create_directory_symlink(
+                                      "../elsewhere", dir / "share/app.lockwell.desktop");
+                                },
+                                0755, 0755}),
     lockwell::testing::CaseName());
 
 TEST(PrivateDataDir, AFileInThePlaceOfTheFolderIsAnError) {

@@ -11,10 +11,18 @@ namespace {
 
 using lockwell::SingleInstance;
 using lockwell::testing::PrintTo;
+using lockwell::testing::TempDir;
 using namespace std::chrono_literals;
 
+// The lock and the socket go to the runtime folder: a fresh one per test.
+struct RuntimeDir {
+  TempDir dir;
+  lockwell::testing::EnvVar variable{"XDG_RUNTIME_DIR", dir.path().c_str()};
+};
+
 TEST(SingleInstance, TheFirstClaimHoldsTheFolderUntilItGoes) {
-  lockwell::testing::TempDir dir;
+  RuntimeDir runtime;
+  TempDir dir;
   auto first = SingleInstance::claim(dir.path());
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(first->has_value());
@@ -29,6 +37,33 @@ TEST(SingleInstance, TheFirstClaimHoldsTheFolderUntilItGoes) {
   EXPECT_TRUE(again->has_value());
 }
 
+// Deleting the data folder while a copy runs must not let a second copy start beside it; the
+// rule stays one copy per data folder.
+TEST(SingleInstance, TheLockOutlivesTheDataFolderAndHoldsThatFolderOnly) {
+  RuntimeDir runtime;
+  TempDir dir;
+  const auto data = dir / "app.lockwell.desktop";
+  std::filesystem::create_directory(data);
+  auto first = SingleInstance::claim(data);
+  ASSERT_TRUE(first && first->has_value());
+  lockwell::WorkerPool pool{1};
+  std::promise<std::string> heard;
+  ASSERT_TRUE((*first)->listen(pool, [&](std::string id) { heard.set_value(std::move(id)); }));
+
+  std::filesystem::remove_all(data);
+  auto second = SingleInstance::claim(data);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_FALSE(second->has_value()) << "the first copy still holds the deleted folder";
+  const auto asked = lockwell::ask_to_present(data, "id", 2s);
+  ASSERT_TRUE(asked) << asked.error();
+  EXPECT_EQ(heard.get_future().get(), "id");
+
+  std::filesystem::create_directory(dir / "other");
+  auto other = SingleInstance::claim(dir / "other");
+  ASSERT_TRUE(other) << other.error();
+  EXPECT_TRUE(other->has_value()) << "another data folder runs beside it";
+}
+
 struct PresentCase {
   const char* name;
   std::string sent;
@@ -38,7 +73,8 @@ struct PresentCase {
 class AskToPresent : public testing::TestWithParam<PresentCase> {};
 
 TEST_P(AskToPresent, ReachesTheHolderWithTheStartupIdWhenItIsOne) {
-  lockwell::testing::TempDir dir;
+  RuntimeDir runtime;
+  TempDir dir;
   auto holder = SingleInstance::claim(dir.path());
   ASSERT_TRUE(holder && holder->has_value());
   lockwell::WorkerPool pool{1};
@@ -58,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Requests, AskToPresent,
                          lockwell::testing::CaseName());
 
 TEST(AskToPresent, GivesUpWhenNobodyListens) {
-  lockwell::testing::TempDir dir;
+  RuntimeDir runtime;
+  TempDir dir;
   const auto asked = lockwell::ask_to_present(dir.path(), "", 300ms);
   ASSERT_FALSE(asked);
   EXPECT_EQ(asked.error(), "No such file or directory (os error 2)");

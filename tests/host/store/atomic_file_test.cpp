@@ -1,13 +1,18 @@
 #include "host/store/atomic_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
 
 #include "store/test_support.hpp"
 
 namespace {
 
 using lockwell::testing::mode_of;
+using lockwell::testing::PrintTo;
 using lockwell::testing::read_bytes;
 using lockwell::testing::snapshot;
 using lockwell::testing::TempDir;
@@ -36,5 +41,100 @@ TEST(ReplaceFile, ReplacesTheWholeOldContentAndLeavesNothingBeside) {
 
   EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"store.dat", "short"}}));
 }
+
+struct LinkCase {
+  const char* name;
+  const char* target;  // of the link data/store.dat, from data/
+  bool target_exists;
+};
+
+class ReplaceFileThroughALink : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(ReplaceFileThroughALink, WritesTheTargetAndKeepsTheLink) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directories(dir / "elsewhere");
+  const auto path = dir / "data/store.dat";
+  const auto target = (dir / "data" / GetParam().target).lexically_normal();
+  if (GetParam().target_exists) write_bytes(target, "old");
+  std::filesystem::create_symlink(GetParam().target, path);
+
+  ASSERT_TRUE(lockwell::replace_file(path, "new"));
+
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link is not replaced by a file";
+  EXPECT_EQ(read_bytes(target), "new");
+  EXPECT_EQ(mode_of(target), 0600U);
+  const std::map<std::string, std::string> link_and_target{
+      {"data/store.dat", "new"}, {target.lexically_relative(dir.path()).string(), "new"}};
+  EXPECT_EQ(snapshot(dir.path()), link_and_target) << "no temporary file is left in either folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReplaceFileThroughALink,
+                         testing::Values(LinkCase{"ToAnotherFolder", "../elsewhere/vault.dat", true},
+                                         LinkCase{"ToASibling", "vault.dat", true},
+                                         LinkCase{"ToAMissingFile", "../elsewhere/vault.dat", false}),
+                         lockwell::testing::CaseName());
+
+enum class Kind { old_file, fresh_file, link_to_elsewhere, folder };
+
+struct LeftoverCase {
+  const char* name;
+  const char* file_name;  // beside store.dat
+  Kind kind;
+  bool removed;
+};
+
+class LeftoverTempFiles : public testing::TestWithParam<LeftoverCase> {};
+
+// A save killed before its rename leaves its hidden temporary copy of the whole store behind.
+TEST_P(LeftoverTempFiles, OnlyTheStoresOwnOldTemporaryFilesAreRemoved) {
+  TempDir dir;
+  TempDir elsewhere;
+  const auto path = dir / "store.dat";
+  write_bytes(path, "{}");
+  write_bytes(elsewhere / "other.dat", "not ours");
+  const auto leftover = dir / GetParam().file_name;
+  switch (GetParam().kind) {
+    case Kind::old_file:
+    case Kind::fresh_file:
+      write_bytes(leftover, "cipher text");
+      break;
+    case Kind::link_to_elsewhere:
+      std::filesystem::create_symlink(elsewhere / "other.dat", leftover);
+      break;
+    case Kind::folder:
+      std::filesystem::create_directory(leftover);
+      break;
+  }
+  const auto started = std::chrono::system_clock::now();
+  const auto changed =
+      started + (GetParam().kind == Kind::fresh_file ? std::chrono::seconds(1) : -std::chrono::hours(1));
+  const auto since_epoch =
+      std::chrono::duration_cast<std::chrono::seconds>(changed.time_since_epoch()).count();
+  const timespec times[2] = {{since_epoch, 0}, {since_epoch, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+  lockwell::remove_leftover_temp_files(path, started);
+
+  EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(leftover)), !GetParam().removed);
+  EXPECT_EQ(read_bytes(path), "{}");
+  EXPECT_EQ(read_bytes(elsewhere / "other.dat"), "not ours");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LeftoverTempFiles,
+    testing::Values(LeftoverCase{"OwnOld", ".store.dat.a1B2c3", Kind::old_file, true},
+                    LeftoverCase{"OwnFresh", ".store.dat.a1B2c3", Kind::fresh_file, false},
+                    LeftoverCase{"OwnNameALink", ".store.dat.a1B2c3", Kind::link_to_elsewhere, false},
+                    LeftoverCase{"OwnNameAFolder", ".store.dat.a1B2c3", Kind::folder, false},
+                    LeftoverCase{"ShortSuffix", ".store.dat.a1B2c", Kind::old_file, false},
+                    LeftoverCase{"LongSuffix", ".store.dat.a1B2c3d", Kind::old_file, false},
+                    LeftoverCase{"SuffixNotAlphanumeric", ".store.dat.a1B-c3", Kind::old_file, false},
+                    LeftoverCase{"NotHidden", "store.dat.a1B2c3", Kind::old_file, false},
+                    LeftoverCase{"OtherStore", ".other.dat.a1B2c3", Kind::old_file, false},
+                    LeftoverCase{"LongerName", ".store.dat2.a1B2c3", Kind::old_file, false},
+                    LeftoverCase{"DamagedBackup", "store.dat.damaged-20250611T093000Z", Kind::old_file,
+                                 false}),
+    lockwell::testing::CaseName());
 
 }  // namespace

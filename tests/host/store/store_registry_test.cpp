@@ -87,6 +87,40 @@ TEST_F(StoreRegistryTest, PathsNameFilesInsideTheDataFolderOnly) {
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path(), dir / "data") << "nothing outside";
 }
 
+// The store file itself may link anywhere (a save writes through to the target); its folders
+// may not lead out of the data folder.
+TEST_F(StoreRegistryTest, FoldersThatLinkOutOfTheDataFolderAreRefused) {
+  std::filesystem::create_directories(data_dir / "sub");
+  std::filesystem::create_directories(dir / "data/elsewhere");
+  lockwell::testing::write_bytes(dir / "data/elsewhere/vault.dat", "{\"k\": 1}");
+  std::filesystem::create_directory_symlink("../elsewhere", data_dir / "out");
+  std::filesystem::create_directory_symlink("sub", data_dir / "in");
+  std::filesystem::create_symlink("../elsewhere/vault.dat", data_dir / "linked.dat");
+
+  for (const auto* refused : {"out/store.dat", "out/vault.dat", "in/../out/store.dat"}) {
+    EXPECT_FALSE(load_answer(refused)) << refused;
+    EXPECT_EQ(stores.find(refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(load_answer("out/vault.dat").error(),
+            "expected a relative file path whose folders stay inside the data folder");
+  EXPECT_TRUE(load_answer("in/store.dat"));
+  EXPECT_EQ(get(load("linked.dat"), "k"), 1);
+}
+
+// A save killed before its rename leaves a hidden copy of the whole vault; the first load of the
+// store in a later run removes it.
+TEST_F(StoreRegistryTest, TheFirstLoadRemovesTheTemporaryFilesOfAKilledSave) {
+  std::filesystem::create_directories(data_dir);
+  const auto leftover = data_dir / ".lockwell_secure.dat.Ab12Cd";
+  lockwell::testing::write_bytes(leftover, "cipher text");
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(leftover, an_hour_ago);
+
+  load("lockwell_secure.dat");
+
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
 TEST_F(StoreRegistryTest, HandlesAreNeverReused) {
   std::set<StoreRegistry::Handle> handles;
   for (int i = 0; i < 5; ++i) handles.insert(load("store" + std::to_string(i) + ".dat"));

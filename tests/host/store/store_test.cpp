@@ -127,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
                              false}),
     lockwell::testing::CaseName());
 
+// A store file that is a link to a file elsewhere: the backup is a file of the damaged bytes, not
+// a second link that the save would leave pointing at the new content.
+TEST(StoreLoad, TheBackupOfALinkedUnreadableFileHoldsItsBytes) {
+  TempDir dir;
+  TempDir elsewhere;
+  const auto path = dir / "lockwell_secure.dat";
+  write_bytes(elsewhere / "vault.dat", "{\"vault_data\": \"abc");
+  std::filesystem::create_symlink(elsewhere / "vault.dat", path);
+  Store store(path, {});
+  store.reload();
+  store.set("k", "new");
+
+  ASSERT_TRUE(store.save());
+
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(read_bytes(elsewhere / "vault.dat"), "{\n  \"k\": \"new\"\n}");
+  const auto kept = siblings(dir);
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept[0])));
+  EXPECT_EQ(read_bytes(kept[0]), "{\"vault_data\": \"abc");
+  EXPECT_EQ(lockwell::testing::mode_of(kept[0]), 0600U);
+}
+
 TEST(StoreLoad, AFolderWhereTheFileShouldBeLoadsAsDefaults) {
   TempDir dir;
   std::filesystem::create_directory(dir / "store.dat");
