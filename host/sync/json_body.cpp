@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "host/bridge/json_depth.hpp"
+
 namespace lockwell::sync {
 
 namespace {
@@ -64,7 +66,9 @@ std::size_t first_infinite_number(std::string_view body) {
 }  // namespace
 
 Result<boost::json::value> parse_json_body(std::string_view body) {
-  boost::json::parser parser;
+  boost::json::parse_options options;
+  options.max_depth = max_value_depth;
+  boost::json::parser parser({}, options);
   boost::json::error_code ec;
   const auto consumed = parser.write(body.data(), body.size(), ec);
   if (ec) return fail(ec.message() + " at " + position(body.substr(0, consumed)));
