@@ -7,9 +7,19 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "host/bridge/json_depth.hpp"
+
 namespace lockwell {
 
 const Error call_refused{"Call refused: it does not come from this application's page"};
+
+namespace {
+
+// The parser stops at the first level too deep, before any key could be checked. Saying so
+// carries out nothing of the call, and tells the page why a seeding failed.
+const Error call_too_deep{"Call refused: it is nested too deeply"};
+
+}  // namespace
 
 // Compares without an early exit, so timing says nothing about how much of a key matched.
 bool same_run_key(std::string_view a, std::string_view b) {
@@ -21,7 +31,10 @@ bool same_run_key(std::string_view a, std::string_view b) {
 
 Result<BridgeCall> parse_bridge_call(std::string_view text, std::string_view run_key) {
   boost::system::error_code ec;
-  boost::json::value message = boost::json::parse(text, ec);
+  boost::json::parse_options options;
+  options.max_depth = max_call_depth;
+  boost::json::value message = boost::json::parse(text, ec, {}, options);
+  if (ec == boost::json::error::too_deep) return call_too_deep;
   if (ec || !message.is_object()) return call_refused;
   auto& object = message.get_object();
 

@@ -15,7 +15,8 @@ struct BridgeCall {
 };
 
 // Parses a posted message and checks its per-run key. A message without the right key is
-// refused before anything in it is looked at further.
+// refused before anything in it is looked at further. A message nested deeper than
+// max_call_depth is refused for that, whatever its key: the parser gives up before reading it.
 Result<BridgeCall> parse_bridge_call(std::string_view text, std::string_view run_key);
 
 // The answer to anything that does not carry the per-run key.

@@ -1,6 +1,7 @@
 #include "host/sync/session.hpp"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -38,6 +39,10 @@ class Session : public std::enable_shared_from_this<Session> {
   Session& operator=(const Session&) = delete;
 
   void start() {
+    // Holds the session weakly: the limits keep the callback for as long as the session lives.
+    slot_.on_evicted([weak = weak_from_this()] {
+      if (auto self = weak.lock()) net::post(self->stream_.get_executor(), [self] { self->stream_.close(); });
+    });
     net::dispatch(stream_.get_executor(),
                   beast::bind_front_handler(&Session::read_header, shared_from_this()));
   }
@@ -48,11 +53,14 @@ class Session : public std::enable_shared_from_this<Session> {
     // The size limit depends on the route, so it is applied once the headers are known.
     parser_->body_limit(boost::none);
     stream_.expires_after(state_->options.header_timeout);
+    slot_.idle();
     http::async_read_header(stream_, buffer_, *parser_,
                             beast::bind_front_handler(&Session::on_header, shared_from_this()));
   }
 
   void on_header(beast::error_code ec, std::size_t) {
+    // Its place went to a newer connection while the header came in: that one is served instead.
+    if (!slot_.busy()) return;
     if (ec) {
       if (is_parse_error(ec)) send(answer_malformed_request(), false);
       return;

@@ -9,7 +9,8 @@
 
 namespace lockwell::sync {
 
-// Holds `slot`, one of `state`'s connection places, until the connection ends.
+// Holds `slot`, one of `state`'s connection places, until the connection ends. While it waits for
+// a request the connection is idle, and is closed if its place goes to a newer connection.
 void serve_connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ServiceState> state,
                       ConnectionLimits::Slot slot);
 

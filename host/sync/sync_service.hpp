@@ -19,10 +19,11 @@ struct SyncServiceOptions {
   unsigned short port = config::sync_port;
   // A client has this long for a request's line and headers, counted from the previous reply on
   // the same connection, and then this long for the body and again for taking the reply.
-  std::chrono::milliseconds header_timeout = std::chrono::seconds(10);
+  std::chrono::milliseconds header_timeout = std::chrono::seconds(5);
   std::chrono::milliseconds transfer_timeout = std::chrono::seconds(30);
-  // Connections beyond this are closed as soon as they are accepted. Each may be holding a request
-  // body of up to 2 MiB.
+  // Each connection may be holding a request body of up to 2 MiB. A connection beyond this takes
+  // the place of the one that has waited longest for a request, or is closed as soon as it is
+  // accepted when every connection is busy with one.
   std::size_t max_connections = 128;
   // Of those, no more than this from one peer address.
   std::size_t max_connections_per_peer = 16;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/bridge/json_depth.hpp"
+
 namespace {
 
 constexpr std::string_view key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -45,6 +47,47 @@ TEST(BridgeMessage, RefusesMalformedCallsThatCarryTheKey) {
   EXPECT_FALSE(lockwell::parse_bridge_call(prefix + R"("cmd":5})", key).ok());
   EXPECT_FALSE(lockwell::parse_bridge_call(prefix + R"("cmd":"x","args":[1]})", key).ok());
 }
+
+// A call whose text nests `depth` levels: the message, its args, and arrays in `vault`.
+std::string call_nested(std::size_t depth, std::string_view with_key) {
+  const auto arrays = depth - 2;
+  return R"({"cmd":"seed_desktop_vault",)" + std::string(with_key) + R"("args":{"vault":)" +
+         std::string(arrays, '[') + std::string(arrays, ']') + "}}";
+}
+
+struct DepthCase {
+  const char* name;
+  std::size_t depth;
+  bool keyed;
+  const char* error;  // empty when the call is accepted
+};
+
+void PrintTo(const DepthCase& row, std::ostream* out) { *out << row.name; }
+
+class CallDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(CallDepth, IsAcceptedUpToTheLimitAndRefusedPastItSayingWhy) {
+  const auto& c = GetParam();
+  const auto key_member = c.keyed ? R"("key":")" + std::string(key) + "\"," : std::string();
+  const auto call = lockwell::parse_bridge_call(call_nested(c.depth, key_member), key);
+  if (std::string_view(c.error).empty()) {
+    ASSERT_TRUE(call.ok()) << call.error();
+    EXPECT_EQ(call->cmd, "seed_desktop_vault");
+  } else {
+    ASSERT_FALSE(call.ok());
+    EXPECT_EQ(call.error(), c.error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, CallDepth,
+    ::testing::Values(DepthCase{"AtTheLimit", lockwell::max_call_depth, true, ""},
+                      DepthCase{"OnePastTheLimit", lockwell::max_call_depth + 1, true,
+                                "Call refused: it is nested too deeply"},
+                      DepthCase{"FarPastTheLimit", 100000, true, "Call refused: it is nested too deeply"},
+                      DepthCase{"WithoutTheKeyAtTheLimit", lockwell::max_call_depth, false,
+                                "Call refused: it does not come from this application's page"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BridgeMessage, RunKeysAreLongAndFresh) {
   const auto a = lockwell::make_run_key();

@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "page_payload.hpp"
 #include "recording_sink.hpp"
 
 namespace {
@@ -150,5 +151,51 @@ TEST_F(AcceptedSync, BadJsonIsRefusedWithPositionAndTouchesNothing) {
   EXPECT_TRUE(events.events().empty());
   EXPECT_EQ(out.str(), "");
 }
+
+// A value the host accepts reaches the page as text it parses to the same value; anything else
+// is refused before it is printed or emitted.
+struct MemberCase {
+  const char* value;  // an item member, as JSON text
+  bool accepted;
+};
+
+void PrintTo(const MemberCase& row, std::ostream* out) { *out << row.value; }
+
+class ValueReachingThePage : public AcceptedSync, public ::testing::WithParamInterface<MemberCase> {};
+
+TEST_P(ValueReachingThePage, ParsesThereToTheSameValueOrIsRefused) {
+  const auto body = std::string(R"({"items":[{"id":"x","updated_at":)") + GetParam().value + "}]}";
+  const auto response = handle_request(request(http::verb::post, "/sync", {json}, body), targets);
+  const auto emitted = events.events();
+  if (!GetParam().accepted) {
+    EXPECT_EQ(response.result(), http::status::bad_request);
+    EXPECT_TRUE(response.body()->starts_with("Failed to parse the request body as JSON: "))
+        << *response.body();
+    EXPECT_TRUE(emitted.empty());
+    EXPECT_EQ(out.str(), "");
+    return;
+  }
+  ASSERT_EQ(response.result(), http::status::ok) << *response.body();
+  ASSERT_EQ(emitted.size(), 1U);
+  EXPECT_EQ(emitted[0].payload, boost::json::parse(body));
+  EXPECT_TRUE(lockwell::testing::reaches_page_intact(emitted[0].payload));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, ValueReachingThePage,
+    ::testing::Values(MemberCase{"1e308", true}, MemberCase{"-1.7976931348623157e308", true},
+                      MemberCase{"5e-324", true},
+                      // Below the smallest double: read as zero, which loses nothing a timestamp has.
+                      MemberCase{"1e-400", true}, MemberCase{"-1e-400", true}, MemberCase{"-0", true},
+                      MemberCase{"-0.0", true}, MemberCase{"1E+2", true},
+                      // Integers past 64 bits are read as the nearest double.
+                      MemberCase{"18446744073709551616", true}, MemberCase{"-9223372036854775809", true},
+                      MemberCase{"123456789012345678901234567890123456789", true},
+                      MemberCase{R"("\u00e9\ud83d\ude00\u2028\u2029\u0000\\\"")", true},
+                      MemberCase{"\"\xC3\xA9\xE2\x98\x83\"", true}, MemberCase{R"({"__proto__":{}})", true},
+                      MemberCase{"1e999", false}, MemberCase{"-1e400", false},
+                      MemberCase{"1.797693134862316e308", false}, MemberCase{"[0,[1e400]]", false},
+                      // Lone surrogates have no UTF-8 form, so the parser refuses them.
+                      MemberCase{R"("\ud800")", false}, MemberCase{R"("\udc00")", false}));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,15 +80,32 @@ TEST_F(Deadlines, ATricklingBodyIsDroppedWithoutReachingThePage) {
   EXPECT_TRUE(service.events.events().empty());
 }
 
-TEST(ConnectionCap, ConnectionsOverTheCapAreClosedUntilOneEnds) {
+// A sync's request with all of its body but the last byte: the server is busy reading it.
+constexpr std::string_view held_body = R"({"items":[]})";
+
+void start_sync(TestConnection& connection) {
+  ASSERT_TRUE(connection.send(raw_request(
+      "POST", "/sync",
+      {{"Content-Type", "application/json"}, {"Content-Length", std::to_string(held_body.size())}},
+      held_body.substr(0, held_body.size() - 1))));
+}
+
+std::optional<lockwell::testing::HttpReply> finish_sync(TestConnection& connection) {
+  return connection.exchange(held_body.substr(held_body.size() - 1));
+}
+
+// Time for the server to act on what a client did, such as reading a header or starting to wait.
+constexpr auto settle = 200ms;
+
+TEST(ConnectionCap, WhileEveryConnectionIsBusyNewOnesAreClosedUntilOneEnds) {
   auto options = loopback_options();
   options.max_connections = 2;
   RunningService service(options);
   auto first = std::make_unique<TestConnection>(service.port());
   TestConnection second(service.port());
-  // A reply proves each is a served connection before the next one arrives.
-  ASSERT_TRUE(first->exchange(raw_request("GET", "/ping")).has_value());
-  ASSERT_TRUE(second.exchange(raw_request("GET", "/ping")).has_value());
+  start_sync(*first);
+  start_sync(second);
+  std::this_thread::sleep_for(settle);
 
   TestConnection third(service.port());
   EXPECT_TRUE(third.closed_without_reply());
@@ -101,6 +119,50 @@ TEST(ConnectionCap, ConnectionsOverTheCapAreClosedUntilOneEnds) {
     if (!served) std::this_thread::sleep_for(20ms);
   }
   EXPECT_TRUE(served);
+  const auto reply = finish_sync(second);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 200U);
+}
+
+// Hosts that connect and send nothing, from more addresses than the cap per peer covers, fill every
+// place; the phone still gets one.
+TEST(ConnectionCap, ANewClientTakesThePlaceOfTheLongestSilent) {
+  auto options = loopback_options();
+  options.max_connections = 4;
+  options.max_connections_per_peer = 2;
+  RunningService service(options);
+  TestConnection longest(service.port(), "127.0.0.2");
+  std::this_thread::sleep_for(settle);
+  std::vector<std::unique_ptr<TestConnection>> silent;
+  for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.3"})
+    silent.push_back(std::make_unique<TestConnection>(service.port(), from));
+  std::this_thread::sleep_for(settle);
+
+  TestConnection phone(service.port(), "127.0.0.1");
+  const auto reply = phone.exchange(raw_request("GET", "/ping"));
+  ASSERT_TRUE(reply.has_value()) << "the phone is served";
+  EXPECT_EQ(reply->status, 200U);
+  EXPECT_TRUE(longest.closed_without_reply());
+  for (auto& connection : silent) EXPECT_TRUE(connection->exchange(raw_request("GET", "/ping")).has_value());
+}
+
+TEST(ConnectionCap, AConnectionBusyWithARequestKeepsItsPlace) {
+  auto options = loopback_options();
+  options.max_connections = 2;
+  RunningService service(options);
+  TestConnection busy(service.port(), "127.0.0.2");
+  start_sync(busy);
+  std::this_thread::sleep_for(settle);
+  TestConnection silent(service.port(), "127.0.0.3");
+  std::this_thread::sleep_for(settle);
+
+  TestConnection phone(service.port(), "127.0.0.1");
+  ASSERT_TRUE(phone.exchange(raw_request("GET", "/ping")).has_value()) << "the phone is served";
+  EXPECT_TRUE(silent.closed_without_reply()) << "the idle one made room, though it came later";
+  const auto reply = finish_sync(busy);
+  ASSERT_TRUE(reply.has_value()) << "the busy one is answered";
+  EXPECT_EQ(reply->status, 200U);
+  EXPECT_EQ(service.events.events().size(), 1U);
 }
 
 // Every address of 127.0.0.0/8 is this machine, so two loopback addresses make two peers.

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <string>
 
 #include "fake_network_tables.hpp"
+#include "host/bridge/bridge_message.hpp"
+#include "host/bridge/json_depth.hpp"
+#include "host/sync/json_body.hpp"
 
 namespace {
 
@@ -82,6 +88,27 @@ TEST_F(SyncCommands, ResetOnPageLoadForgetsTheSeededVault) {
   ASSERT_TRUE(call("seed_desktop_vault", R"({"vault":[{"id":"a"}]})").ok());
   vault.reset();
   EXPECT_EQ(vault.snapshot()->value, boost::json::parse("[]"));
+}
+
+// A sync body nesting exactly `depth` levels, the deepest of them inside one item.
+std::string items_nested(std::size_t depth) {
+  const auto inner = depth - 3;  // the body, its items and the item
+  return R"({"items":[{"id":"deep","note":)" + std::string(inner, '[') + std::string(inner, ']') + "}]}";
+}
+
+// The page seeds back what phones sent; a body the service took must not make that call unreadable.
+TEST_F(SyncCommands, TheDeepestBodyTheServiceAcceptsCanBeSeededBack) {
+  ASSERT_FALSE(lockwell::sync::parse_json_body(items_nested(lockwell::max_value_depth + 1)).ok());
+  const auto body = lockwell::sync::parse_json_body(items_nested(lockwell::max_value_depth));
+  ASSERT_TRUE(body.ok()) << body.error();
+
+  const std::string key(64, 'k');
+  const auto text = boost::json::serialize(boost::json::object{
+      {"key", key}, {"cmd", "seed_desktop_vault"}, {"args", boost::json::object{{"vault", *body}}}});
+  const auto seed = lockwell::parse_bridge_call(text, key);
+  ASSERT_TRUE(seed.ok()) << seed.error();
+  ASSERT_TRUE((*commands.find(seed->cmd))(seed->args).ok());
+  EXPECT_EQ(vault.snapshot()->value, *body);
 }
 
 }  // namespace

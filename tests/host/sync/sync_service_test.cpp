@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "http_test_client.hpp"
+#include "page_payload.hpp"
 #include "running_service.hpp"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_P(Wire, AnswersAsTheProtocolSays) {
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].name, "vault-sync-received");
     EXPECT_EQ(events[0].payload, boost::json::parse(c.payload));
+    EXPECT_TRUE(lockwell::testing::reaches_page_intact(events[0].payload));
   } else {
     EXPECT_EQ(service.out.str(), listening_line);
     EXPECT_TRUE(events.empty());
@@ -162,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                  .request = post_sync(json, "{\n  \"items\": [1,]\n}"),
                  .status = 400,
                  .body = "Failed to parse the request body as JSON: syntax error at line 2 column 15"},
+        WireCase{.name = "SyncWithNumberBeyondDoubleRangeIs400",
+                 .request = post_sync(json, R"({"items":[{"id":"m1","updated_at":1700000000123},)"
+                                            R"({"id":"x","updated_at":1e999}]})"),
+                 .status = 400,
+                 .body = "Failed to parse the request body as JSON: number out of range at line 1 column 73",
+                 .headers = {{"content-type", text_type}}},
         WireCase{
             .name = "SyncWithBrokenChunkIs400",
             .request = raw_request("POST", "/sync",
