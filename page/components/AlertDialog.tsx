@@ -1,6 +1,6 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
 import { AnimatePresence, m } from "motion/react";
-import { useId, useSyncExternalStore } from "react";
+import { useEffect, useId, useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
 import { LazyAnimations } from "./LazyAnimations";
 
@@ -10,6 +10,8 @@ export interface AlertButton {
   style?: string;
   /** Takes the keyboard focus when the dialog opens, so that Enter picks it. */
   autoFocus?: boolean;
+  /** Picked by Escape; without such a button Escape does nothing. */
+  escape?: boolean;
   onPress?: () => unknown;
 }
 
@@ -39,6 +41,9 @@ const BUTTON_STYLES = new Map([
 ]);
 const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
 
+// Not the autofocus attribute, which browsers honour only while a document loads.
+const focusOnMount = (element: HTMLButtonElement | null) => element?.focus();
+
 const noSubscription = () => () => {};
 const clientSnapshot = () => true;
 const serverSnapshot = () => false;
@@ -48,7 +53,8 @@ const SHOWN = { opacity: 1, scale: 1, y: 0 };
 
 /**
  * The modal for results, errors and confirmations. It closes only through its buttons: the
- * overlay and Escape do nothing, so a destructive choice is never made by a stray click.
+ * overlay does nothing, and Escape only picks a button marked for it, so a destructive choice is
+ * never made by a stray click.
  */
 export function AlertDialog({
   visible,
@@ -72,6 +78,18 @@ export function AlertDialog({
     void button.onPress?.();
     onClose();
   }
+
+  const escapeButton = visible ? row.find((button) => button.escape) : undefined;
+  useEffect(() => {
+    if (!escapeButton) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      press(escapeButton);
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  });
 
   if (!mounted) return null;
   // Portalled to the body so the overlay also covers the title bar, whatever the caller's layout.
@@ -109,7 +127,7 @@ export function AlertDialog({
                   <button
                     key={`${index}:${button.text}`}
                     type="button"
-                    autoFocus={button.autoFocus}
+                    ref={button.autoFocus ? focusOnMount : undefined}
                     className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
                       BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
                     }`}

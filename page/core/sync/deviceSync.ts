@@ -7,6 +7,45 @@ import { isMergeableItem, mergeVaultItems } from "./mergeVaultItems";
 // the payload or any item: counts and the host's error texts only.
 
 const SYNC_EVENT = "vault-sync-received";
+const APPROVAL_EVENT = "sync-approval-requested";
+
+/** A device that has posted to the sync service and waits for the user's answer. */
+export interface SyncRequest {
+  request: number;
+  address: string;
+  loopback: boolean;
+}
+
+function isSyncRequest(payload: unknown): payload is SyncRequest {
+  if (typeof payload !== "object" || payload === null) return false;
+  const { request, address, loopback } = payload as Record<string, unknown>;
+  return typeof request === "number" && typeof address === "string" && typeof loopback === "boolean";
+}
+
+/**
+ * Starts a visit to the sync screen: from now on the host holds every post of a device the user
+ * has not allowed and asks through `onRequest`, until the returned function ends the visit (which
+ * refuses whatever is still held and forgets every allowed device). Resolves once the host asks.
+ */
+export async function beginVisit(onRequest: (request: SyncRequest) => void): Promise<() => Promise<void>> {
+  const subscribed = await listen<unknown>(APPROVAL_EVENT, ({ payload }) => {
+    if (isSyncRequest(payload)) onRequest(payload);
+  });
+  await invoke("begin_sync_visit");
+  return async () => {
+    await invoke("end_sync_visit").catch((error: unknown) =>
+      console.error("Failed to end the sync visit:", error),
+    );
+    await unlisten(APPROVAL_EVENT, subscribed).catch(() => {});
+  };
+}
+
+/** The user's answer to a held post; an answer the host no longer waits for is logged and dropped. */
+export function answerRequest(request: number, allow: boolean): void {
+  invoke("answer_sync_request", { request, allow }).catch((error: unknown) =>
+    console.error("Failed to answer the sync request:", error),
+  );
+}
 
 /** The sync service's address on the local network, or null when the host finds none. */
 export async function requestConnectionString(): Promise<string | null> {

@@ -45,13 +45,14 @@ describe("offering the vault", () => {
     open();
     await settle();
     const syncCalls = host.calls.filter(({ cmd }) => !cmd.startsWith("plugin:")).map(({ cmd }) => cmd);
-    expect(syncCalls).toEqual(["get_sync_connection_string", "seed_desktop_vault"]);
+    expect(syncCalls).toEqual(["get_sync_connection_string", "begin_sync_visit", "seed_desktop_vault"]);
     expect(host.seeded).toEqual([[LOCAL, TOMBSTONE]]);
     expect(session.state.getState()).toEqual({
       connection: ADDRESS,
       networkError: false,
       synced: false,
       ready: true,
+      question: null,
     });
   });
 
@@ -63,11 +64,12 @@ describe("offering the vault", () => {
   });
 
   it("seeds, and shows the way to the phone, only once posts are merged", async () => {
-    let subscribe = () => {};
+    const subscriptions: (() => void)[] = [];
+    const subscribe = () => subscriptions.forEach((confirm) => confirm());
     const bridge = window.__lockwell!;
     const listen = bridge.listen.bind(bridge);
     bridge.listen = (event, handler) =>
-      new Promise((resolve) => (subscribe = () => resolve(listen(event, handler))));
+      new Promise((resolve) => subscriptions.push(() => resolve(listen(event, handler))));
     session.offer([LOCAL]);
     open();
     session.offer([LOCAL, TOMBSTONE]);

@@ -102,6 +102,9 @@ export function installFakeHost(): FakeHost {
       return null;
     },
     hold_window_close: () => null,
+    begin_sync_visit: () => null,
+    end_sync_visit: () => null,
+    answer_sync_request: () => null,
     get_sync_connection_string: () => FAKE_CONNECTION_STRING,
     seed_desktop_vault: ({ vault }) => {
       seeded.push(vault);

@@ -29,14 +29,16 @@ function Synced() {
   );
 }
 
-function Waiting({ connection }: { connection: string }) {
+function Waiting({ connection, asking }: { connection: string; asking: boolean }) {
   return (
     <div className="flex flex-col items-center text-center">
       <QrCode text={connection} />
       <p className="mt-6 rounded-lg bg-inputBg px-4 py-2 font-mono font-bold tracking-widest text-text select-text">
         {connection}
       </p>
-      <p className="mt-4 text-sm text-subText">Waiting for mobile connection...</p>
+      <p className="mt-4 text-sm text-subText">
+        {asking ? "Waiting for your answer..." : "Waiting for mobile connection..."}
+      </p>
     </div>
   );
 }
@@ -58,7 +60,7 @@ export function SyncPanel({ state }: { state: SyncSessionState }) {
     <div className="flex min-h-[400px] items-center justify-center rounded-2xl border border-border bg-card p-8">
       {shown === "network-error" && <NetworkError />}
       {shown === "synced" && <Synced />}
-      {shown === "waiting" && <Waiting connection={state.connection} />}
+      {shown === "waiting" && <Waiting connection={state.connection} asking={state.question !== null} />}
       {shown === "loading" && <Loading />}
     </div>
   );

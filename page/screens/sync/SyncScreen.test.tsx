@@ -8,6 +8,7 @@ import {
 } from "../../core/testing/fakeHost";
 import type { VaultItem } from "../../core/vaultItem";
 import { vaultStore, vaultWritesSettled } from "../../core/vaultStore";
+import { QUESTION_TIMEOUT_MS } from "../../core/sync/syncSession";
 import { SyncScreen } from "./SyncScreen";
 
 const LOCAL: VaultItem = { id: "a", created_at: 1, updated_at: 1, type: "password", name: "Mail" };
@@ -111,5 +112,80 @@ describe("the sync screen", () => {
     expect(await screen.findByText(ADDRESS)).toBeInTheDocument();
     expect(screen.queryByText("Vault Synced!")).toBeNull();
     expect(host.listenerCount("vault-sync-received")).toBe(1);
+  });
+
+  describe("a device that waits for the user's answer", () => {
+    const LAN = { request: 7, address: "192.168.1.23", loopback: false };
+    const answers = () =>
+      host.calls.filter(({ cmd }) => cmd === "answer_sync_request").map(({ args }) => args);
+
+    async function asked(request = LAN) {
+      render(<SyncScreen />);
+      await screen.findByText(ADDRESS);
+      await act(async () => host.emit("sync-approval-requested", request));
+      return screen.findByRole("alertdialog", { name: "Allow Sync?" });
+    }
+
+    it.each([
+      [LAN, "A device at 192.168.1.23 wants to exchange vaults with this computer."],
+      [
+        { request: 8, address: "127.0.0.1", loopback: true },
+        "A device at this computer wants to exchange vaults with this computer.",
+      ],
+    ])("asks about %j with Deny as the default, and says so in the panel", async (request, text) => {
+      const dialog = await asked(request);
+      expect(within(dialog).getByText(text)).toBeInTheDocument();
+      expect(within(dialog).getByRole("button", { name: "Deny" })).toHaveFocus();
+      expect(screen.getByText("Waiting for your answer...")).toBeInTheDocument();
+    });
+
+    it.each([
+      [
+        "Allow",
+        async (user: ReturnType<typeof userEvent.setup>) => user.click(screen.getByText("Allow")),
+        true,
+      ],
+      [
+        "Deny",
+        async (user: ReturnType<typeof userEvent.setup>) => user.click(screen.getByText("Deny")),
+        false,
+      ],
+      ["Escape", async (user: ReturnType<typeof userEvent.setup>) => user.keyboard("{Escape}"), false],
+    ])("answers %s to the host and closes the question", async (_, choose, allow) => {
+      const user = userEvent.setup();
+      await asked();
+      await choose(user);
+      await vi.waitFor(() => expect(answers()).toEqual([{ request: 7, allow }]));
+      await vi.waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+      expect(screen.getByText("Waiting for mobile connection...")).toBeInTheDocument();
+    });
+
+    it("lets the question go when the host stops waiting for it", async () => {
+      vi.useFakeTimers({ shouldAdvanceTime: true });
+      try {
+        await asked();
+        await act(async () => vi.advanceTimersByTime(QUESTION_TIMEOUT_MS));
+        await vi.waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+        expect(answers()).toEqual([]);
+      } finally {
+        vi.useRealTimers();
+      }
+    });
+
+    it("begins the visit before it seeds, and ends it after withdrawing the vault when left", async () => {
+      const { unmount } = render(<SyncScreen />);
+      await screen.findByText(ADDRESS);
+      unmount();
+      await vi.waitFor(() => expect(host.listenerCount("sync-approval-requested")).toBe(0));
+      const order = host.calls
+        .filter(({ cmd }) => ["begin_sync_visit", "seed_desktop_vault", "end_sync_visit"].includes(cmd))
+        .map(({ cmd, args }) => (cmd === "seed_desktop_vault" ? `seed ${JSON.stringify(args.vault)}` : cmd));
+      expect(order).toEqual([
+        "begin_sync_visit",
+        `seed ${JSON.stringify([LOCAL])}`,
+        "seed []",
+        "end_sync_visit",
+      ]);
+    });
   });
 });

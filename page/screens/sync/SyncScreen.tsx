@@ -1,11 +1,24 @@
 import { RefreshCw } from "lucide-react";
+import { useState } from "react";
+import { AlertDialog } from "../../components/AlertDialog";
+import type { SyncRequest } from "../../core/sync/deviceSync";
 import { SyncPanel } from "./SyncPanel";
 import { SyncSteps } from "./SyncSteps";
 import { useDeviceSync } from "./useDeviceSync";
 
-/** Shows the phone where to reach this computer and merges the vault it posts. */
+function requestText({ address, loopback }: SyncRequest): string {
+  return `A device at ${loopback ? "this computer" : address} wants to exchange vaults with this computer.`;
+}
+
+/**
+ * Shows the phone where to reach this computer and merges the vault it posts, once the user has
+ * allowed the device.
+ */
 export function SyncScreen() {
-  const { state, refresh } = useDeviceSync();
+  const { state, refresh, answer } = useDeviceSync();
+  // The dialog fades out after the answer: it keeps the question it showed meanwhile.
+  const [shown, setShown] = useState<SyncRequest | null>(null);
+  if (state.question !== null && state.question !== shown) setShown(state.question);
   return (
     <section aria-label="Device Sync" className="@container mx-auto max-w-5xl p-8">
       <header className="mb-10 flex items-start justify-between gap-4">
@@ -26,6 +39,17 @@ export function SyncScreen() {
         <SyncSteps />
         <SyncPanel state={state} />
       </div>
+      <AlertDialog
+        visible={state.question !== null}
+        type="warning"
+        title="Allow Sync?"
+        message={shown === null ? "" : requestText(shown)}
+        buttons={[
+          { text: "Deny", style: "cancel", autoFocus: true, escape: true, onPress: () => answer(false) },
+          { text: "Allow", onPress: () => answer(true) },
+        ]}
+        onClose={() => {}}
+      />
     </section>
   );
 }

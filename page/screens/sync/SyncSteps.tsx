@@ -29,7 +29,7 @@ const STEPS: Step[] = [
     colour: "text-success",
     disc: "bg-success/20",
     title: "3. Secure Transfer",
-    text: "Your data is encrypted end-to-end. It never touches the cloud or leaves your home network.",
+    text: "Your vault goes straight to your phone over your home network and never touches the cloud. Only a device you allow on this screen can sync.",
   },
 ];
 

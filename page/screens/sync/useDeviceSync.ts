@@ -13,5 +13,5 @@ export function useDeviceSync() {
   useEffect(() => session.offer(items), [session, items]);
   useEffect(() => session.open(), [session]);
 
-  return { state, refresh: session.refresh };
+  return { state, refresh: session.refresh, answer: session.answer };
 }
