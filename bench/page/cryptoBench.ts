@@ -2,8 +2,8 @@
 // module runs in Node (crypto.bench.ts) and can be bundled into a page build to run in the web view.
 
 import { deriveMasterKey, generateSalt } from "../../page/core/cipher";
-import { decryptVault, encryptVault } from "../../page/core/vaultCipher";
-import type { VaultItem } from "../../page/core/vaultItem";
+import { decryptVault, encryptVault } from "../../page/core/vault/vaultCipher";
+import type { VaultItem } from "../../page/core/vault/vaultItem";
 
 const SIZES = [1_000, 10_000];
 const WARM_UP = 2;

@@ -2,7 +2,7 @@
 // Node (merge.bench.ts) and bundled inside the app's web view (webview.mjs).
 
 import { mergeVaultItems } from "../../page/core/sync/mergeVaultItems";
-import type { VaultItem } from "../../page/core/vaultItem";
+import type { VaultItem } from "../../page/core/vault/vaultItem";
 import { makeVault } from "./cryptoBench";
 
 const SIZE = 10_000;

@@ -1,8 +1,8 @@
 import { md5 } from "@noble/hashes/legacy.js";
 import { bytesToHex } from "@noble/hashes/utils.js";
 import { decodeBase64, encodeBase64 } from "./base64";
-import { concatBytes } from "./vault/bytes";
-import { reusableBuffer } from "./vault/reusableBuffer";
+import { concatBytes } from "./bytes/bytes";
+import { reusableBuffer } from "./bytes/reusableBuffer";
 import { pacer } from "./pacer";
 
 // The cipher text is OpenSSL's salted format ("Salted__", 8-byte salt, AES-256-CBC with PKCS#7),

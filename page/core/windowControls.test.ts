@@ -1,14 +1,14 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeHost, type FakeHost } from "./testing/fakeHost";
-import { decryptVault } from "./vaultCipher";
+import { decryptVault } from "./vault/vaultCipher";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 const PASSWORD = "correct horse";
 
 let host: FakeHost;
 let modules: {
-  vault: typeof import("./vaultStore");
-  account: typeof import("./vaultAccount");
+  vault: typeof import("./vault/vaultStore");
+  account: typeof import("./vault/vaultAccount");
   window: typeof import("./windowControls");
 };
 
@@ -17,8 +17,8 @@ beforeEach(async () => {
   vi.resetModules();
   host = installFakeHost();
   modules = {
-    vault: await import("./vaultStore"),
-    account: await import("./vaultAccount"),
+    vault: await import("./vault/vaultStore"),
+    account: await import("./vault/vaultAccount"),
     window: await import("./windowControls"),
   };
 });

@@ -1,7 +1,7 @@
 import { createStore } from "zustand/vanilla";
 import { invoke, listen, unlisten } from "./bridge";
 import { pendingWritesSettled } from "./pendingWrites";
-import { unsavedChanges } from "./vaultStore";
+import { unsavedChanges } from "./vault/vaultStore";
 
 // The page's own window is the one labelled "main"; its title bar replaces the system's.
 

@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeHost, type FakeHost } from "../core/testing/fakeHost";
 import { storeVault } from "../core/testing/storedVault";
-import type { VaultItem } from "../core/vaultItem";
-import { vaultStore, vaultWritesSettled } from "../core/vaultStore";
+import type { VaultItem } from "../core/vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../core/vault/vaultStore";
 import { AppRoot } from "./AppRoot";
 
 const PASSWORD = "correct horse";

@@ -1,6 +1,6 @@
 import { Suspense, useCallback, useEffect, useState } from "react";
 import { lazyScreen } from "../components/lazyScreen";
-import { vaultStore } from "../core/vaultStore";
+import { vaultStore } from "../core/vault/vaultStore";
 import { answerCloseRequests } from "../core/windowControls";
 import { AccountScreen } from "./account/AccountScreen";
 import { CloseQuestion } from "./CloseQuestion";

@@ -1,6 +1,6 @@
 import { TriangleAlert } from "lucide-react";
 import { useStore } from "zustand";
-import { unsavedChanges } from "../core/vaultStore";
+import { unsavedChanges } from "../core/vault/vaultStore";
 
 /**
  * Stays across the bottom of the window, locked or not, for as long as the newest change of the

@@ -1,5 +1,5 @@
-// A phone that posts from the moment the sync screen opens, with a vault of 3 MB to seed: every
-// post that the desktop answers with its vault is merged into the store file.
+// A phone that posts from the moment the sync screen opens, with a vault of 3 MB to seed: once the
+// user allows it, every post that the desktop answers with its vault is merged into the store file.
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
 import { before, describe, it } from "node:test";

@@ -1,6 +1,6 @@
 // The device sync screen in the real window with a scripted phone on loopback: the QR code as
-// painted, a post merged into the vault and the store file, the replies, and the vault withdrawn
-// once the screen is left.
+// painted, the user's consent, a post merged into the vault and the store file, the replies, and
+// the vault withdrawn once the screen is left.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -85,6 +85,18 @@ describe("device sync screen", () => {
     return JSON.parse(reply.text);
   }
 
+  /** Posts as a device the desktop does not know yet, and gives the user's answer once asked. */
+  async function askedPost(body, answer) {
+    const replied = post("/sync", JSON.stringify(body));
+    const question = await waitFor(view.dialog, { what: "the question" });
+    assert.match(question, /Allow Sync\?/);
+    assert.match(question, /A device at this computer wants to exchange vaults with this computer\./);
+    // A machine without an address for the phone shows why in place of the waiting panel.
+    assert.ok((await shows("Waiting for your answer...")) || (await shows("Network Error")));
+    await view.press(answer);
+    return replied;
+  }
+
   before(async () => {
     writeVaultFile(setting.data.dir, {
       email: "ana@example.org",
@@ -120,17 +132,29 @@ describe("device sync screen", () => {
     }
   });
 
-  it("ignores a post without an item list", async () => {
+  it("holds a post until the user answers, and Deny refuses it and changes nothing", async () => {
     if ((await view.screen()) !== "Device Sync") await open("Device Sync", "Device Sync");
-    const reply = await syncReply({ items: { broken: true } });
+    const reply = await askedPost(PHONE_VAULT, "Deny");
+    assert.deepEqual(reply, { status: 403, text: "Sync was not allowed on the desktop." });
+    await sleep(500);
+    assert.equal(await shows("Vault Synced!"), false);
+    assert.deepEqual(readVaultFile(setting.data.dir, PASSWORD), [DESK_LOGIN, DESK_CARD]);
+    assert.ok(!setting.app.output.stdout.includes("Received sync payload from mobile!"));
+  });
+
+  it("ignores a post without an item list once the user allows the device", async () => {
+    const allowed = await askedPost({ items: { broken: true } }, "Allow");
+    assert.equal(allowed.status, 200, allowed.text);
+    const reply = JSON.parse(allowed.text);
     assert.deepEqual(reply.desktop_items, [DESK_LOGIN, DESK_CARD]);
     await sleep(500);
     assert.equal(await shows("Vault Synced!"), false);
     assert.deepEqual(readVaultFile(setting.data.dir, PASSWORD), [DESK_LOGIN, DESK_CARD]);
   });
 
-  it("merges the phone's vault: Vault Synced!, the store file holds it, the reply held the desktop's", async () => {
+  it("merges the allowed device's next post without asking: Vault Synced!, the store file holds it", async () => {
     const reply = await syncReply(PHONE_VAULT);
+    assert.equal(await view.dialog(), undefined);
     assert.deepEqual(reply.desktop_items, [DESK_LOGIN, DESK_CARD]);
     assert.equal(reply.status, "success");
     await waitFor(() => shows("Vault Synced!"), { what: "Vault Synced!" });
@@ -177,15 +201,13 @@ describe("device sync screen", () => {
     await sleep(500);
     assert.deepEqual(readVaultFile(setting.data.dir, PASSWORD), MERGED);
 
+    // A new visit asks again: the devices allowed before were forgotten when the screen was left.
     await open("Device Sync", "Device Sync");
     assert.equal(await shows("Vault Synced!"), false);
-    const reply = await waitFor(
-      async () => {
-        const { desktop_items } = await syncReply({ items: [] });
-        return desktop_items.length > 0 && desktop_items;
-      },
-      { what: "the vault offered again" },
-    );
-    assert.deepEqual(reply, MERGED);
+    await waitFor(async () => (await connectionChip()) || (await shows("Network Error")), {
+      what: "the vault offered again",
+    });
+    const reply = await askedPost({ items: [] }, "Allow");
+    assert.deepEqual(JSON.parse(reply.text).desktop_items, MERGED);
   });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import {
   cardChanges,
   cardFormOf,

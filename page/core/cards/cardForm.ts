@@ -1,4 +1,4 @@
-import type { ItemFields, NewItemFields, VaultItem } from "../vaultItem";
+import type { ItemFields, NewItemFields, VaultItem } from "../vault/vaultItem";
 import { fieldText } from "../fieldText";
 
 /** What the card editor holds while it is shown. */

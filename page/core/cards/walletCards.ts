@@ -1,4 +1,4 @@
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 
 /** The cards the wallet shows, in the vault's order: soft-deleted ones stay in the vault but not here. */
 export function walletCards(items: readonly VaultItem[]): VaultItem[] {

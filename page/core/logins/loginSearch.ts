@@ -1,4 +1,4 @@
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import { fieldText } from "../fieldText";
 
 // Items are never changed in place, so each one's folded texts can be kept for as long as it lives;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import { faviconAddress } from "./faviconAddress";
 import { CARD_COLOR, DEFAULT_COLOR, openForm, savedFields, withUrl, type PasswordForm } from "./passwordForm";
 

@@ -1,4 +1,4 @@
-import type { ItemFields, VaultItem } from "../vaultItem";
+import type { ItemFields, VaultItem } from "../vault/vaultItem";
 import { faviconAddress } from "./faviconAddress";
 import { fieldText } from "../fieldText";
 

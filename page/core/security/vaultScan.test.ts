@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import { scannedItems, scanVault, type BreachLookup } from "./vaultScan";
 
 function login(id: string, password: string | undefined, extra: Partial<VaultItem> = {}): VaultItem {

@@ -1,4 +1,4 @@
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import type { ScanCounts } from "./vaultHealth";
 
 /** A login whose password the breach service knows. */

@@ -1,6 +1,6 @@
 import { invoke, listen, unlisten } from "../bridge";
-import type { VaultItem } from "../vaultItem";
-import { vaultStore } from "../vaultStore";
+import type { VaultItem } from "../vault/vaultItem";
+import { vaultStore } from "../vault/vaultStore";
 import { isMergeableItem, mergeVaultItems } from "./mergeVaultItems";
 
 // The sync screen's dealings with the host. None of the console lines here may carry the vault,

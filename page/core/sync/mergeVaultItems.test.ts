@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import { CLOCK_SKEW_MS, isVaultItem, itemStamp, mergeVaultItems } from "./mergeVaultItems";
 
 type Stamps = Partial<Pick<VaultItem, "created_at" | "updated_at" | "isDeleted">>;

@@ -1,4 +1,4 @@
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 
 /** Only objects with a text `id` can be matched across devices; anything else is not an item. */
 export function isVaultItem(value: unknown): value is VaultItem {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FAKE_CONNECTION_STRING as ADDRESS, installFakeHost, type FakeHost } from "../testing/fakeHost";
-import type { VaultItem } from "../vaultItem";
-import { vaultStore, vaultWritesSettled } from "../vaultStore";
+import type { VaultItem } from "../vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../vault/vaultStore";
 import { createSyncSession, panelState, type SyncSession } from "./syncSession";
 
 const NO_ADDRESS =
@@ -233,12 +233,12 @@ describe("a posted vault", () => {
 
 describe("panelState", () => {
   it.each([
-    [{ networkError: true, synced: true, connection: ADDRESS, ready: true }, "network-error"],
-    [{ networkError: false, synced: true, connection: ADDRESS, ready: true }, "synced"],
-    [{ networkError: false, synced: true, connection: "", ready: true }, "synced"],
-    [{ networkError: false, synced: false, connection: ADDRESS, ready: true }, "waiting"],
-    [{ networkError: false, synced: false, connection: ADDRESS, ready: false }, "loading"],
-    [{ networkError: false, synced: false, connection: "", ready: true }, "loading"],
+    [{ networkError: true, synced: true, connection: ADDRESS, ready: true, question: null }, "network-error"],
+    [{ networkError: false, synced: true, connection: ADDRESS, ready: true, question: null }, "synced"],
+    [{ networkError: false, synced: true, connection: "", ready: true, question: null }, "synced"],
+    [{ networkError: false, synced: false, connection: ADDRESS, ready: true, question: null }, "waiting"],
+    [{ networkError: false, synced: false, connection: ADDRESS, ready: false, question: null }, "loading"],
+    [{ networkError: false, synced: false, connection: "", ready: true, question: null }, "loading"],
   ])("%j shows %s", (state, shown) => {
     expect(panelState(state)).toBe(shown);
   });

@@ -1,5 +1,5 @@
 import { createStore } from "zustand/vanilla";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "../vault/vaultItem";
 import {
   answerRequest,
   beginVisit,

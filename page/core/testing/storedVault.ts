@@ -1,7 +1,7 @@
 import { deriveMasterKey, encryptText, generateSalt } from "../cipher";
-import { CHECK_STRING } from "../vaultAccount";
-import { encryptVault } from "../vaultCipher";
-import type { VaultItem } from "../vaultItem";
+import { CHECK_STRING } from "../vault/vaultAccount";
+import { encryptVault } from "../vault/vaultCipher";
+import type { VaultItem } from "../vault/vaultItem";
 import type { FakeHost } from "./fakeHost";
 
 /**

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from "vitest";
-import type { VaultItem } from "../vaultItem";
+import type { VaultItem } from "./vaultItem";
 import { createVaultJson } from "./vaultJson";
 
 const login = (i: number, extra: Partial<VaultItem> = {}): VaultItem => ({

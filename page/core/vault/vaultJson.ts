@@ -1,7 +1,7 @@
 import { nextTask } from "../nextTask";
 import { pacer } from "../pacer";
-import type { VaultItem } from "../vaultItem";
-import { roomyBuffer } from "./reusableBuffer";
+import type { VaultItem } from "./vaultItem";
+import { roomyBuffer } from "../bytes/reusableBuffer";
 
 /**
  * The compact JSON of the vault in UTF-8, as `JSON.stringify(items)` writes it, for one write after

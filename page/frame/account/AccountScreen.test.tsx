@@ -5,9 +5,9 @@ import type { AccountForm } from "../../core/accountForm";
 import { deriveMasterKey } from "../../core/cipher";
 import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
 import { storeVault } from "../../core/testing/storedVault";
-import { encryptVault } from "../../core/vaultCipher";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore, vaultWritesSettled } from "../../core/vaultStore";
+import { encryptVault } from "../../core/vault/vaultCipher";
+import type { VaultItem } from "../../core/vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
 import { AccountScreen } from "./AccountScreen";
 
 const PASSWORD = "correct horse";

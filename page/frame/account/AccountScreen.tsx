@@ -8,8 +8,15 @@ import {
   type AccountForm as Form,
   type AccountMode,
 } from "../../core/accountForm";
-import { getSecureItem, storeFileUnreadable } from "../../core/secureStore";
-import { createVault, holdsVault, unlockVault, wipeVault, type UnlockOutcome } from "../../core/vaultAccount";
+import { storeFileUnreadable } from "../../core/secureStore";
+import {
+  createVault,
+  holdsVault,
+  storedEmail,
+  unlockVault,
+  wipeVault,
+  type UnlockOutcome,
+} from "../../core/vault/vaultAccount";
 import { AccountForm } from "./AccountForm";
 import { AccountHeader } from "./AccountHeader";
 import { ModeSwitch } from "./ModeSwitch";
@@ -49,7 +56,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
 
   useEffect(() => {
     let shown = true;
-    void Promise.all([getSecureItem("user_email"), storeFileUnreadable()]).then(([email, unreadable]) => {
+    void Promise.all([storedEmail(), storeFileUnreadable()]).then(([email, unreadable]) => {
       if (!shown) return;
       if (email === null) setMode("create");
       else setForm((current) => ({ ...current, email }));

@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { EMPTY_CARD_FORM, newCard } from "../../core/cards/cardForm";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { CardEditor } from "./CardEditor";
 
 export function AddCardScreen() {

@@ -1,6 +1,6 @@
 import { screen, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { card, renderCardScreen } from "./renderCardScreen";
+import { card, renderCardScreen } from "../../testing/renderCardScreen";
 
 const dialog = () => screen.getByRole("alertdialog");
 const cvvShown = () => screen.getByText("CVV").nextElementSibling!.textContent;

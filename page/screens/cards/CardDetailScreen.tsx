@@ -9,7 +9,7 @@ import { useAlertDialog } from "../../components/useAlertDialog";
 import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { fieldText } from "../../core/fieldText";
 import { copyText } from "../../core/clipboard";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { CardDetails } from "./CardDetails";
 import { HeaderBar } from "../../components/HeaderBar";
 import { SectionHeading } from "../../components/SectionHeading";

@@ -1,7 +1,7 @@
 import { Copy, Eye, EyeOff } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { fieldText } from "../../core/fieldText";
-import type { VaultItem } from "../../core/vaultItem";
+import type { VaultItem } from "../../core/vault/vaultItem";
 import { SectionHeading } from "../../components/SectionHeading";
 import { IconButton } from "../../components/IconButton";
 

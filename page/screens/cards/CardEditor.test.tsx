@@ -1,6 +1,6 @@
 import { screen, within } from "@testing-library/preact";
 import { describe, expect, it } from "vitest";
-import { card, renderCardScreen } from "./renderCardScreen";
+import { card, renderCardScreen } from "../../testing/renderCardScreen";
 
 const field = (label: string) => screen.getByLabelText(label);
 const preview = () => screen.getByRole("group", { name: "Card Preview" });

@@ -6,7 +6,7 @@ import { cardFaceTexts, EDITOR_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { isCardComplete, type CardForm } from "../../core/cards/cardForm";
 import { BrandChooser } from "./BrandChooser";
 import { CardFields } from "./CardFields";
-import { FIELD_INPUT } from "./FormRow";
+import { FIELD_INPUT } from "../../components/FormRow";
 import { EditorHeader } from "../../components/EditorHeader";
 
 export interface CardEditorProps {

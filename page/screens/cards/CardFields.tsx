@@ -10,7 +10,7 @@ import {
   filterExpiry,
   NUMBER_MAX_LENGTH,
 } from "../../core/cards/cardInput";
-import { FIELD_INPUT, FormRow } from "./FormRow";
+import { FIELD_INPUT, FormRow } from "../../components/FormRow";
 
 type CardField = "number" | "holder" | "expiry" | "cvv";
 
@@ -43,7 +43,7 @@ export function CardFields({
 
   return (
     <div className="divide-y divide-border rounded-2xl bg-card">
-      <FormRow label="Number" inputId={`${id}-number`}>
+      <FormRow compact label="Number" htmlFor={`${id}-number`}>
         <input
           {...inputProps("number", "0000 0000 0000 0000")}
           className={`${FIELD_INPUT} font-mono tracking-widest`}
@@ -52,11 +52,11 @@ export function CardFields({
         />
         <CreditCard size={20} className="shrink-0 text-subText" aria-hidden="true" />
       </FormRow>
-      <FormRow label="Holder" inputId={`${id}-holder`}>
+      <FormRow compact label="Holder" htmlFor={`${id}-holder`}>
         <input {...inputProps("holder", "Name on Card")} className={`${FIELD_INPUT} uppercase`} />
       </FormRow>
       <div className="flex divide-x divide-border">
-        <FormRow label="Exp." inputId={`${id}-expiry`}>
+        <FormRow compact label="Exp." htmlFor={`${id}-expiry`}>
           <input
             {...inputProps("expiry", "MM/YY")}
             className={FIELD_INPUT}
@@ -64,7 +64,7 @@ export function CardFields({
             maxLength={EXPIRY_MAX_LENGTH}
           />
         </FormRow>
-        <FormRow label="CVV" inputId={`${id}-cvv`}>
+        <FormRow compact label="CVV" htmlFor={`${id}-cvv`}>
           <input
             {...inputProps("cvv", "123")}
             className={FIELD_INPUT}

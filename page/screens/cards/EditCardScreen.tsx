@@ -1,7 +1,7 @@
 import { useNavigate, useParams } from "react-router";
 import { useStore } from "zustand";
 import { cardChanges, cardFormOf } from "../../core/cards/cardForm";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { CardEditor } from "./CardEditor";
 
 /** Edits a card in place; the form is filled from the card once, when the screen opens. */

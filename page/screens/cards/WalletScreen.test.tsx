@@ -1,7 +1,7 @@
 import { screen, within } from "@testing-library/preact";
 import { describe, expect, it } from "vitest";
-import type { VaultItem } from "../../core/vaultItem";
-import { card, renderCardScreen } from "./renderCardScreen";
+import type { VaultItem } from "../../core/vault/vaultItem";
+import { card, renderCardScreen } from "../../testing/renderCardScreen";
 
 const LOGIN: VaultItem = { id: "p1", created_at: 1, updated_at: 1, type: "password", name: "Mail" };
 

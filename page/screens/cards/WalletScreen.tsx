@@ -5,7 +5,7 @@ import { useStore } from "zustand";
 import { CardFace } from "../../components/CardFace";
 import { cardFaceTexts, WALLET_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { walletCards } from "../../core/cards/walletCards";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 
 const SPRING = { type: "spring", stiffness: 260, damping: 22 } as const;
 

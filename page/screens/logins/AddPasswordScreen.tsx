@@ -1,5 +1,5 @@
 import { useNavigate } from "react-router";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { PasswordEditor } from "./PasswordEditor";
 
 /** "/add-password": a new login goes to the front of the vault, then the list shows it. */

@@ -1,6 +1,6 @@
 import { useNavigate, useParams } from "react-router";
 import { useStore } from "zustand";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { PasswordEditor } from "./PasswordEditor";
 
 /** "/edit-password/:id": changes the login in place, deleted ones too, then goes back. */

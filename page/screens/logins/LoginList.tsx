@@ -1,6 +1,6 @@
 import { useCallback } from "react";
 import { useNavigate } from "react-router";
-import type { VaultItem } from "../../core/vaultItem";
+import type { VaultItem } from "../../core/vault/vaultItem";
 import { LoginRow, ROW_SLOT } from "./LoginRow";
 import { useRowSlots } from "./useRowSlots";
 import { useVisibleRows } from "./useVisibleRows";

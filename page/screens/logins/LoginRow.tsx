@@ -2,7 +2,7 @@ import { ChevronRight } from "lucide-react";
 import { memo, useEffect } from "react";
 import { SiteIcon } from "../../components/SiteIcon";
 import { fieldText } from "../../core/fieldText";
-import type { VaultItem } from "../../core/vaultItem";
+import type { VaultItem } from "../../core/vault/vaultItem";
 
 /** Row height plus the gap to the next row, in pixels; the list places rows by it. */
 export const ROW_SLOT = 92;

@@ -1,8 +1,8 @@
 import { act, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { breachCount } from "../../core/security/breachCount";
-import { vaultStore } from "../../core/vaultStore";
-import { login, renderAt } from "./renderAt";
+import { vaultStore } from "../../core/vault/vaultStore";
+import { login, renderAt } from "../../testing/renderAt";
 
 vi.mock("../../core/security/breachCount", () => ({ breachCount: vi.fn() }));
 const lookup = vi.mocked(breachCount);

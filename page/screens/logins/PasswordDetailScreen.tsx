@@ -11,10 +11,10 @@ import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { copyText } from "../../core/clipboard";
 import { fieldText } from "../../core/fieldText";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore } from "../../core/vaultStore";
+import type { VaultItem } from "../../core/vault/vaultItem";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { BreachPanel } from "./BreachPanel";
-import { CardGroup, LabelledRow } from "./FormGroup";
+import { FormPanel, FormRow } from "../../components/FormRow";
 import { useBreachCount } from "./useBreachCount";
 import { IconButton } from "../../components/IconButton";
 
@@ -97,8 +97,8 @@ function PasswordDetail({ item }: { item: VaultItem }) {
 
           <div>
             <SectionHeading>Credentials</SectionHeading>
-            <CardGroup>
-              <LabelledRow label="Username">
+            <FormPanel>
+              <FormRow label="Username">
                 <div className="flex items-center gap-2">
                   <span className="min-w-0 flex-1 truncate text-sm text-subText">{email || "No email"}</span>
                   <IconButton
@@ -109,8 +109,8 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
                 </div>
-              </LabelledRow>
-              <LabelledRow label="Password">
+              </FormRow>
+              <FormRow label="Password">
                 <div className="flex items-center gap-2">
                   <span
                     data-testid="password-value"
@@ -132,24 +132,24 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
                 </div>
-              </LabelledRow>
-            </CardGroup>
+              </FormRow>
+            </FormPanel>
           </div>
 
           <BreachPanel lookup={breach} />
 
           <div>
             <SectionHeading>Details</SectionHeading>
-            <CardGroup>
-              <LabelledRow label="Website">
+            <FormPanel>
+              <FormRow label="Website">
                 <span className="block truncate text-sm text-subText">{url || "None"}</span>
-              </LabelledRow>
-              <LabelledRow label="Notes">
+              </FormRow>
+              <FormRow label="Notes">
                 <p className="min-h-[76px] text-sm break-words whitespace-pre-wrap text-subText">
                   {notes || "No notes added."}
                 </p>
-              </LabelledRow>
-            </CardGroup>
+              </FormRow>
+            </FormPanel>
           </div>
 
           <button

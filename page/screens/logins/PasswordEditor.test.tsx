@@ -2,8 +2,9 @@ import { act, screen, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
 import { QUICK_PASSWORD_CHARS } from "../../core/logins/quickPassword";
-import { vaultStore } from "../../core/vaultStore";
-import { login, renderAt } from "./renderAt";
+import { vaultStore } from "../../core/vault/vaultStore";
+import { login, renderAt } from "../../testing/renderAt";
+import { LOGIN_KEY_ORDER } from "../../core/testing/itemKeys";
 
 const SITE = faviconAddress("example.com")!;
 
@@ -40,19 +41,7 @@ describe("adding a password", () => {
       icon: "other",
       color: "#8E8E93",
     });
-    expect(Object.keys(stored()[0]!)).toEqual([
-      "id",
-      "created_at",
-      "updated_at",
-      "type",
-      "name",
-      "email",
-      "password",
-      "url",
-      "notes",
-      "icon",
-      "color",
-    ]);
+    expect(Object.keys(stored()[0]!)).toEqual(LOGIN_KEY_ORDER);
   });
 
   it.each([

@@ -16,8 +16,8 @@ import {
   type PasswordForm,
 } from "../../core/logins/passwordForm";
 import { quickPassword } from "../../core/logins/quickPassword";
-import type { ItemFields, VaultItem } from "../../core/vaultItem";
-import { CardGroup, LabelledRow } from "./FormGroup";
+import type { ItemFields, VaultItem } from "../../core/vault/vaultItem";
+import { FormPanel, FormRow } from "../../components/FormRow";
 import { IconGrid } from "./IconGrid";
 import { StrengthBar } from "./StrengthBar";
 
@@ -67,8 +67,8 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
             />
           </div>
 
-          <CardGroup>
-            <LabelledRow label="Name" htmlFor={`${ids}name`}>
+          <FormPanel>
+            <FormRow label="Name" htmlFor={`${ids}name`}>
               <input
                 id={`${ids}name`}
                 className={INPUT}
@@ -76,8 +76,8 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                 value={form.name}
                 onChange={(event) => change({ name: event.target.value })}
               />
-            </LabelledRow>
-            <LabelledRow label="Email" htmlFor={`${ids}email`}>
+            </FormRow>
+            <FormRow label="Email" htmlFor={`${ids}email`}>
               <input
                 id={`${ids}email`}
                 type="email"
@@ -86,12 +86,12 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                 value={form.email}
                 onChange={(event) => change({ email: event.target.value })}
               />
-            </LabelledRow>
-          </CardGroup>
+            </FormRow>
+          </FormPanel>
 
           <div>
             <SectionHeading>Password</SectionHeading>
-            <CardGroup>
+            <FormPanel>
               <div className="flex flex-col gap-3 p-4">
                 <div className="flex items-center gap-3">
                   <input
@@ -121,11 +121,11 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                   Generate Strong Password
                 </button>
               </div>
-            </CardGroup>
+            </FormPanel>
           </div>
 
-          <CardGroup>
-            <LabelledRow label="URL" htmlFor={`${ids}url`}>
+          <FormPanel>
+            <FormRow label="URL" htmlFor={`${ids}url`}>
               <input
                 id={`${ids}url`}
                 type="url"
@@ -134,8 +134,8 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                 value={form.url}
                 onChange={(event) => setForm(withUrl(form, event.target.value, mode, fieldText(item?.url)))}
               />
-            </LabelledRow>
-            <LabelledRow label="Notes" htmlFor={`${ids}notes`}>
+            </FormRow>
+            <FormRow label="Notes" htmlFor={`${ids}notes`}>
               <textarea
                 id={`${ids}notes`}
                 className={`${INPUT} min-h-[100px] resize-none`}
@@ -143,8 +143,8 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
                 value={form.notes}
                 onChange={(event) => change({ notes: event.target.value })}
               />
-            </LabelledRow>
-          </CardGroup>
+            </FormRow>
+          </FormPanel>
         </div>
       </div>
       <AlertDialog {...dialog.props} />

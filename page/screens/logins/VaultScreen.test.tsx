@@ -1,8 +1,8 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
-import { vaultStore } from "../../core/vaultStore";
-import { login, renderAt } from "./renderAt";
+import { vaultStore } from "../../core/vault/vaultStore";
+import { login, renderAt } from "../../testing/renderAt";
 
 const VAULT = [
   login("bank", { name: "my bank", email: "ana@example.org", url: "https://www.mybank.example/login" }),

@@ -3,7 +3,7 @@ import { useMemo, useState } from "react";
 import { useNavigate } from "react-router";
 import { useStore } from "zustand";
 import { searchLogins } from "../../core/logins/loginSearch";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { LoginList } from "./LoginList";
 
 /** The home screen: every login, narrowed by a search on name and e-mail. */

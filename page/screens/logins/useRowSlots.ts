@@ -1,6 +1,6 @@
 import { useCallback, useState } from "react";
 import { placeRows, type RowSlot } from "../../core/logins/rowSlots";
-import type { VaultItem } from "../../core/vaultItem";
+import type { VaultItem } from "../../core/vault/vaultItem";
 
 /** One mounted row: which login it shows, where, and whether that login has left the view. */
 export interface ListRow {

@@ -4,8 +4,8 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { breachCount } from "../../core/security/breachCount";
 import { installFakeHost } from "../../core/testing/fakeHost";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore, vaultWritesSettled } from "../../core/vaultStore";
+import type { VaultItem } from "../../core/vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
 import { RadarScreen } from "./RadarScreen";
 
 vi.mock("../../core/security/breachCount", () => ({ breachCount: vi.fn() }));

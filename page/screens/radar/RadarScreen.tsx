@@ -4,7 +4,7 @@ import { useStore } from "zustand";
 import { healthColour, vaultHealth } from "../../core/security/vaultHealth";
 import { scannedItems, scanVault, type ScanResult } from "../../core/security/vaultScan";
 import { breachCount } from "../../core/security/breachCount";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { HealthRing } from "./HealthRing";
 import { ScanResults } from "./ScanResults";
 

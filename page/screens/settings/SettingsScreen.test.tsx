@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { reloadPage } from "../../core/pageReload";
 import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
 import { storeVault } from "../../core/testing/storedVault";
-import { vaultStore, vaultWritesSettled } from "../../core/vaultStore";
+import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
 import { SettingsScreen } from "./SettingsScreen";
 
 vi.mock("../../core/pageReload", () => ({ reloadPage: vi.fn() }));

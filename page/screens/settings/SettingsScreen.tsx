@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog, type DialogContent } from "../../components/useAlertDialog";
 import { reloadPage } from "../../core/pageReload";
-import { wipeVault } from "../../core/vaultAccount";
+import { wipeVault } from "../../core/vault/vaultAccount";
 import { AutoLockSelect } from "./AutoLockSelect";
 import { SettingsRow } from "./SettingsRow";
 import { SettingsSection } from "./SettingsSection";

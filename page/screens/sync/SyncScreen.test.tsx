@@ -6,8 +6,8 @@ import {
   installFakeHost,
   type FakeHost,
 } from "../../core/testing/fakeHost";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore, vaultWritesSettled } from "../../core/vaultStore";
+import type { VaultItem } from "../../core/vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
 import { QUESTION_TIMEOUT_MS } from "../../core/sync/syncSession";
 import { SyncScreen } from "./SyncScreen";
 
@@ -164,7 +164,9 @@ describe("the sync screen", () => {
       vi.useFakeTimers({ shouldAdvanceTime: true });
       try {
         await asked();
-        await act(async () => vi.advanceTimersByTime(QUESTION_TIMEOUT_MS));
+        await act(async () => {
+          vi.advanceTimersByTime(QUESTION_TIMEOUT_MS);
+        });
         await vi.waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
         expect(answers()).toEqual([]);
       } finally {

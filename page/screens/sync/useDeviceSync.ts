@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { useStore } from "zustand";
 import { createSyncSession } from "../../core/sync/syncSession";
-import { vaultStore } from "../../core/vaultStore";
+import { vaultStore } from "../../core/vault/vaultStore";
 
 /** The sync screen's session, alive exactly as long as the screen is shown. */
 export function useDeviceSync() {

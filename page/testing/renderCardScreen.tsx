@@ -1,9 +1,9 @@
 import { render } from "@testing-library/preact";
 import userEvent from "@testing-library/user-event";
 import { createMemoryRouter, RouterProvider } from "react-router";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore } from "../../core/vaultStore";
-import { cardRoutes } from "./routes";
+import type { VaultItem } from "../core/vault/vaultItem";
+import { vaultStore } from "../core/vault/vaultStore";
+import { cardRoutes } from "../screens/cards/routes";
 
 /**
  * Renders the card screens at the last of `history` with `items` in the vault, and no key, so

@@ -1,7 +1,7 @@
-import { textInPieces } from "./bridge";
-import { sealInPieces } from "./cipher";
-import { saveStore, setSecureItem, type StoreFailure } from "./secureStore";
-import { createVaultJson } from "./vault/vaultJson";
+import { textInPieces } from "../bridge";
+import { sealInPieces } from "../cipher";
+import { saveStore, setSecureItem, type StoreFailure } from "../secureStore";
+import { createVaultJson } from "./vaultJson";
 import type { VaultItem } from "./vaultItem";
 
 // The last write's JSON, which the next write builds on.

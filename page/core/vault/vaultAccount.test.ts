@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { decryptText, deriveMasterKey } from "./cipher";
-import { installFakeHost, type FakeHost } from "./testing/fakeHost";
+import { decryptText, deriveMasterKey } from "../cipher";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { CHECK_STRING, createVault, unlockVault, wipeVault } from "./vaultAccount";
 import { decryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 import { vaultStore, vaultWritesSettled } from "./vaultStore";
-import { storeVault } from "./testing/storedVault";
+import { storeVault } from "../testing/storedVault";
 
 const PASSWORD = "correct horse";
 const ITEM: VaultItem = { id: "a1", created_at: 1, updated_at: 1, type: "password", name: "Mail", pin: 7 };

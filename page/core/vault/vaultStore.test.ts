@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createStore } from "zustand/vanilla";
-import { decryptText } from "./cipher";
-import { installFakeHost, type FakeHost } from "./testing/fakeHost";
+import { decryptText } from "../cipher";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { decryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 import { createVaultStore, type VaultState } from "./vaultStore";
 import type { UnsavedState } from "./vaultWriter";
+import { LOGIN_KEY_ORDER } from "../testing/itemKeys";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
 const T0 = Date.UTC(2026, 0, 1);
@@ -88,19 +89,7 @@ describe("VaultStore operations", () => {
 
     const [added, ...rest] = state().items;
     expect(rest).toEqual([CARD, FROM_PHONE]);
-    expect(Object.keys(added!)).toEqual([
-      "id",
-      "created_at",
-      "updated_at",
-      "type",
-      "name",
-      "email",
-      "password",
-      "url",
-      "notes",
-      "icon",
-      "color",
-    ]);
+    expect(Object.keys(added!)).toEqual(LOGIN_KEY_ORDER);
     expect(added!.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(added).toMatchObject({ ...LOGIN, created_at: T0, updated_at: T0 });
     expect(writer.write).toHaveBeenCalledWith(state().items, KEY);

@@ -1,9 +1,9 @@
 import { render } from "@testing-library/preact";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import type { VaultItem } from "../../core/vaultItem";
-import { vaultStore } from "../../core/vaultStore";
-import { loginRoutes } from "./routes";
+import type { VaultItem } from "../core/vault/vaultItem";
+import { vaultStore } from "../core/vault/vaultStore";
+import { loginRoutes } from "../screens/logins/routes";
 
 function CurrentPath() {
   return <output data-testid="path">{useLocation().pathname}</output>;

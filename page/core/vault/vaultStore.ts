@@ -1,5 +1,5 @@
 import { createStore } from "zustand/vanilla";
-import { pendingWrite } from "./pendingWrites";
+import { pendingWrite } from "../pendingWrites";
 import { forgetPersistedVault, persistVault } from "./persistVault";
 import type { ItemFields, NewItemFields, VaultItem } from "./vaultItem";
 import { createVaultWriter, type VaultWriter } from "./vaultWriter";

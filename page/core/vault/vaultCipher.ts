@@ -1,5 +1,5 @@
-import { decryptText, encryptBytes } from "./cipher";
-import { createVaultJson } from "./vault/vaultJson";
+import { decryptText, encryptBytes } from "../cipher";
+import { createVaultJson } from "./vaultJson";
 import type { VaultItem } from "./vaultItem";
 
 /** The cipher text of the compact vault JSON, or null as `encryptBytes` gives it. */

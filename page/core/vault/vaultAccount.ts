@@ -1,9 +1,11 @@
-import { decryptText, deriveMasterKey, encryptText, generateSalt } from "./cipher";
-import { clearSecureStore, getSecureItem, readSecureItem, saveStore, setSecureItem } from "./secureStore";
-import { pendingWrite } from "./pendingWrites";
+import { decryptText, deriveMasterKey, encryptText, generateSalt } from "../cipher";
+import { clearSecureStore, getSecureItem, readSecureItem, saveStore, setSecureItem } from "../secureStore";
+import { pendingWrite } from "../pendingWrites";
 import { decryptVault, encryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 import { vaultStore, vaultWritesSettled } from "./vaultStore";
+
+const EMAIL_KEY = "user_email";
 
 /** Encrypted into "vault_validation"; decrypting it back proves the master password. */
 export const CHECK_STRING = "LOCKWELL_OK";
@@ -39,7 +41,7 @@ export const createVault = pendingWrite(async (email: string, password: string):
   const emptyVault = await encryptVault([], masterKey);
   if (validation === null || emptyVault === null) return false;
 
-  await setSecureItem("user_email", email);
+  await setSecureItem(EMAIL_KEY, email);
   await setSecureItem("vault_salt", salt);
   await setSecureItem("vault_validation", validation);
   await setSecureItem("vault_data", emptyVault);
@@ -47,6 +49,11 @@ export const createVault = pendingWrite(async (email: string, password: string):
   open(masterKey, []);
   return true;
 });
+
+/** The e-mail address the vault was created with; null when none is stored or it can't be read. */
+export function storedEmail(): Promise<string | null> {
+  return getSecureItem(EMAIL_KEY);
+}
 
 /** Opens the stored vault if the password is right. */
 export const unlockVault = pendingWrite(async (password: string): Promise<UnlockOutcome> => {

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { decryptText, encryptText } from "./cipher";
+import { decryptText, encryptText } from "../cipher";
 import { decryptVault, encryptVault } from "./vaultCipher";
 import type { VaultItem } from "./vaultItem";
 

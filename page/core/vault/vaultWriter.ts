@@ -1,5 +1,5 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
-import type { StoreFailure } from "./secureStore";
+import type { StoreFailure } from "../secureStore";
 import type { VaultItem } from "./vaultItem";
 
 /** How long a failed write waits before it is tried again, unless a new change comes first. */
