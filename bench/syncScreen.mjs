@@ -1,6 +1,8 @@
 // The sync screen in the real app: a phone posts a 2 MiB vault on loopback; measured from the
 // request until the frame that shows "Vault Synced!" has been painted, and until the phone has
-// its reply. Prints a markdown table; asserts nothing.
+// its reply. The user has allowed the phone on this visit beforehand, with a post that holds no
+// item list, so the time measured is the machine's, not the user's. Prints a markdown table;
+// asserts nothing.
 import { randomUUID } from "node:crypto";
 import { By } from "selenium-webdriver";
 import { launchApp, makeDataHome, post, startDisplay, waitFor } from "../tests/e2e/harness.js";
@@ -73,6 +75,10 @@ try {
     await waitFor(() =>
       driver.findElement(By.xpath("//*[normalize-space(text())='Waiting for mobile connection...']")),
     );
+    const allowed = post("/sync", "{}");
+    await waitFor(view.dialog, { what: "the question" });
+    await view.press("Allow");
+    if ((await allowed).status !== 200) throw new Error("the phone was not allowed");
     await driver.executeAsyncScript(WATCH_FOR_SYNCED);
     const sent = Date.now();
     const reply = await post("/sync", body);
