@@ -28,6 +28,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
                           const boost::json::value& payload) {
                 web_view.evaluate(event_delivery_script(event, ids, payload));
               }),
+      sync_consent_(events_),
       closing_([&shell] { shell.window().close(); }, events_, gtk::start_timer, config::close_grace),
       store_commands_(stores_),
       event_commands_(events_),
@@ -38,7 +39,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       breach_(http_, std::string(config::breach_service)),
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
-  sync::register_sync_commands(host_commands_, shared_vault_, *network_tables_);
+  sync::register_sync_commands(host_commands_, shared_vault_, sync_consent_, *network_tables_);
   host_commands_.add("hold_window_close", [this](const boost::json::object&) -> Result<boost::json::value> {
     closing_.hold();
     return boost::json::value(nullptr);
@@ -52,7 +53,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
   dispatcher_.add_service("breach", breach_);
   dispatcher_.add_service("resources", resource_commands_);
   shell.on_close_request([this] { closing_.request(); });
-  sync::start_sync_service(pool_, shared_vault_, events_, std::cout, std::cerr);
+  sync::start_sync_service(pool_, shared_vault_, sync_consent_, events_, std::cout, std::cerr);
 }
 
 void HostServices::on_message(std::string message, std::function<void(std::string)> respond) {
@@ -65,10 +66,11 @@ void HostServices::on_message(std::string message, std::function<void(std::strin
 }
 
 // A reload (the settings wipe reloads the page) must not leave the last vault on offer to the
-// network, nor subscriptions of the old page.
+// network, nor subscriptions of the old page, nor a question that page can no longer answer.
 void HostServices::on_page_load() {
   events_.reset();
   shared_vault_.reset();
+  sync_consent_.end_visit();
 }
 
 // The page that held the vault is gone, and with it the only one who could withdraw the vault from
@@ -76,6 +78,7 @@ void HostServices::on_page_load() {
 void HostServices::on_web_process_ended(std::string_view reason) {
   events_.reset();
   shared_vault_.reset();
+  sync_consent_.end_visit();
   std::cerr << "lockwell-desktop: the web process ended (" << reason << "); the page is loaded again, locked"
             << std::endl;
 }

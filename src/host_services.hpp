@@ -22,6 +22,7 @@
 #include "host/platform/network_tables.hpp"
 #include "host/store/store_registry.hpp"
 #include "host/sync/shared_vault.hpp"
+#include "host/sync/sync_consent.hpp"
 #include "host/worker_pool.hpp"
 
 namespace lockwell {
@@ -55,6 +56,7 @@ class HostServices {
   std::unique_ptr<platform::NetworkTables> network_tables_;
   HostCommands host_commands_;
   EventHub events_;
+  sync::SyncConsent sync_consent_;
   CloseHandshake closing_;
   StoreCommands store_commands_;
   EventCommands event_commands_;

@@ -62,8 +62,12 @@ void SyncRequest(benchmark::State& state) {
   request.body() = sync_body();
   request.prepare_payload();
   for (auto _ : state) {
-    auto response = lockwell::sync::handle_request(request, targets);
-    if (response.result_int() != 200) state.SkipWithError("the sync was refused");
+    auto payload = lockwell::sync::parse_json_body(request.body());
+    if (!payload) {
+      state.SkipWithError("the sync was refused");
+      break;
+    }
+    auto response = lockwell::sync::accept_sync(request, std::move(*payload), targets);
     benchmark::DoNotOptimize(response.body()->data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.body().size()));

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   lockwell::sync::SharedVault shared;
   shared.replace(std::move(vault));
   DiscardingSink events;
+  // No visit is ever begun, so no sync waits for approval.
+  lockwell::sync::SyncConsent consent(events);
   lockwell::WorkerPool pool;
   lockwell::sync::SyncServiceOptions options;
   options.address = "127.0.0.1";
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
   // from locking the phone out, would close all but 16 of them on accept: the figure would then
   // measure refusals, not requests served.
   options.max_connections_per_peer = options.max_connections;
-  const auto port = lockwell::sync::start_sync_service(pool, shared, events, std::cout, std::cerr, options);
+  const auto port =
+      lockwell::sync::start_sync_service(pool, shared, consent, events, std::cout, std::cerr, options);
   if (!port) return 1;
   std::ofstream(argv[1]) << *port << '\n';
 

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "host/sync/header_rules.hpp"
-#include "host/sync/json_body.hpp"
 #include "host/sync/sorted_json.hpp"
 
 namespace lockwell::sync {
@@ -132,17 +131,24 @@ std::optional<Response> answer_before_body(const Request& request) {
   return std::nullopt;
 }
 
-Response handle_request(const Request& request, const SyncTargets& targets) {
-  if (auto early = answer_before_body(request)) return std::move(*early);
-  auto payload = parse_json_body(request.body());
-  if (!payload) {
-    return text_reply(http::status::bad_request, request,
-                      "Failed to parse the request body as JSON: " + payload.error());
-  }
+Response answer_unparsable_body(const Request& request, std::string_view reason) {
+  return text_reply(http::status::bad_request, request,
+                    "Failed to parse the request body as JSON: " + std::string(reason));
+}
+
+Response accept_sync(const Request& request, boost::json::value payload, const SyncTargets& targets) {
   const auto desktop_items = targets.vault.snapshot();
   targets.notices.print("Received sync payload from mobile!");
-  targets.events.emit("vault-sync-received", std::move(*payload));
+  targets.events.emit("vault-sync-received", std::move(payload));
   return sync_reply(request, *desktop_items);
+}
+
+Response answer_sync_not_allowed(const Request& request) {
+  return text_reply(http::status::forbidden, request, "Sync was not allowed on the desktop.");
+}
+
+Response answer_another_device_waiting(const Request& request) {
+  return text_reply(http::status::service_unavailable, request, "Another device is waiting for approval.");
 }
 
 Response answer_body_failure(const Request& request, boost::beast::error_code ec) {

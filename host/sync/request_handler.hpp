@@ -5,9 +5,11 @@
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/json/value.hpp>
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "host/bridge/event_sink.hpp"
 #include "host/sync/notice_printer.hpp"
@@ -33,9 +35,19 @@ struct SyncTargets {
 // looked at), or nullopt for a sync that passes them and needs its body read.
 std::optional<Response> answer_before_body(const Request& request);
 
-// The reply to a whole request. An accepted sync takes the shared vault, prints its notice and
-// emits the body to the page before the reply is built.
-Response handle_request(const Request& request, const SyncTargets& targets);
+// A sync that answer_before_body let through, whose body is not one JSON value: `reason` is what
+// parse_json_body said.
+Response answer_unparsable_body(const Request& request, std::string_view reason);
+
+// The reply to a sync whose body parsed as `payload`, once it may go on. It takes the shared vault,
+// prints its notice and emits `payload` to the page before the reply is built.
+Response accept_sync(const Request& request, boost::json::value payload, const SyncTargets& targets);
+
+// A parsed sync the user did not allow: refused, unanswered in time, or the sync screen closed.
+Response answer_sync_not_allowed(const Request& request);
+
+// A parsed sync that arrived while the user is asked about another device.
+Response answer_another_device_waiting(const Request& request);
 
 // Reading the body of a sync failed with `ec`.
 Response answer_body_failure(const Request& request, boost::beast::error_code ec);

@@ -6,14 +6,17 @@
 #include "host/sync/connection_limits.hpp"
 #include "host/sync/notice_printer.hpp"
 #include "host/sync/request_handler.hpp"
+#include "host/sync/sync_consent.hpp"
 #include "host/sync/sync_service.hpp"
 
 namespace lockwell::sync {
 
 struct ServiceState {
-  ServiceState(SharedVault& vault, EventSink& events, std::ostream& out, SyncServiceOptions settings)
+  ServiceState(SharedVault& vault, SyncConsent& gate, EventSink& events, std::ostream& out,
+               SyncServiceOptions settings)
       : notices(out),
         targets{vault, events, notices},
+        consent(gate),
         options(std::move(settings)),
         connections(options.max_connections, options.max_connections_per_peer) {}
   ServiceState(const ServiceState&) = delete;
@@ -21,6 +24,7 @@ struct ServiceState {
 
   NoticePrinter notices;
   SyncTargets targets;
+  SyncConsent& consent;
   const SyncServiceOptions options;
   ConnectionLimits connections;
 };

@@ -13,6 +13,9 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
+
+#include "host/sync/json_body.hpp"
 
 namespace lockwell::sync {
 
@@ -33,8 +36,9 @@ bool is_parse_error(beast::error_code ec) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state, ConnectionLimits::Slot slot)
-      : stream_(std::move(socket)), state_(std::move(state)), slot_(std::move(slot)) {}
+  Session(net::ip::tcp::socket socket, const net::ip::address& peer, std::shared_ptr<ServiceState> state,
+          ConnectionLimits::Slot slot)
+      : stream_(std::move(socket)), peer_(peer), state_(std::move(state)), slot_(std::move(slot)) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -78,13 +82,33 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_body(beast::error_code ec, std::size_t) {
     if (ec == beast::error::timeout) return;  // the stream has closed itself
     if (ec) return send(answer_body_failure(parser_->get(), ec), false);
-    send(handle_request(parser_->get(), state_->targets), true);
+    auto payload = parse_json_body(parser_->get().body());
+    if (!payload) return send(answer_unparsable_body(parser_->get(), payload.error()), true);
+    payload_ = std::move(*payload);
+    // No thread waits for the answer: it comes back on this connection's executor. The session
+    // stays busy meanwhile, so its place is never given away.
+    state_->consent.ask(peer_, stream_.get_executor(), state_->options.approval_timeout,
+                        beast::bind_front_handler(&Session::on_decision, shared_from_this()));
+  }
+
+  void on_decision(SyncConsent::Decision decision) {
+    const auto& request = parser_->get();
+    auto payload = std::exchange(payload_, nullptr);
+    switch (decision) {
+      case SyncConsent::Decision::go_ahead:
+        return send(accept_sync(request, std::move(payload), state_->targets), true);
+      case SyncConsent::Decision::not_allowed:
+        return send(answer_sync_not_allowed(request), true);
+      case SyncConsent::Decision::another_device_waiting:
+        return send(answer_another_device_waiting(request), true);
+    }
   }
 
   // `reusable`: the request has been read to its end, so another may follow on this connection.
   void send(Response response, bool reusable) {
     response.keep_alive(response.keep_alive() && reusable && parser_->get().keep_alive());
     response_ = std::move(response);
+    // Counted afresh: the body's deadline may have run out while the sync waited for approval.
     stream_.expires_after(state_->options.transfer_timeout);
     http::async_write(stream_, response_, beast::bind_front_handler(&Session::on_write, shared_from_this()));
   }
@@ -114,8 +138,11 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   beast::tcp_stream stream_;
+  const net::ip::address peer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  // The parsed body of a sync while it waits for approval.
+  boost::json::value payload_;
   Response response_;
   std::shared_ptr<ServiceState> state_;
   // After state_, so the place goes back before the limits it belongs to can go.
@@ -124,9 +151,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
-void serve_connection(net::ip::tcp::socket socket, std::shared_ptr<ServiceState> state,
-                      ConnectionLimits::Slot slot) {
-  std::make_shared<Session>(std::move(socket), std::move(state), std::move(slot))->start();
+void serve_connection(net::ip::tcp::socket socket, const net::ip::address& peer,
+                      std::shared_ptr<ServiceState> state, ConnectionLimits::Slot slot) {
+  std::make_shared<Session>(std::move(socket), peer, std::move(state), std::move(slot))->start();
 }
 
 }  // namespace lockwell::sync

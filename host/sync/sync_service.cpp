@@ -58,7 +58,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
     const auto peer = socket.remote_endpoint(ec);
     if (!ec) {
       if (auto slot = state_->connections.admit(peer.address()))
-        serve_connection(std::move(socket), state_, std::move(*slot));
+        serve_connection(std::move(socket), peer.address(), state_, std::move(*slot));
     }
     accept();
   }
@@ -71,10 +71,10 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
 }  // namespace
 
-std::optional<unsigned short> start_sync_service(WorkerPool& pool, SharedVault& vault, EventSink& events,
-                                                 std::ostream& out, std::ostream& err,
+std::optional<unsigned short> start_sync_service(WorkerPool& pool, SharedVault& vault, SyncConsent& consent,
+                                                 EventSink& events, std::ostream& out, std::ostream& err,
                                                  const SyncServiceOptions& options) {
-  auto state = std::make_shared<ServiceState>(vault, events, out, options);
+  auto state = std::make_shared<ServiceState>(vault, consent, events, out, options);
   const auto where = options.address + ":" + std::to_string(options.port);
   state->notices.print("Sync server listening on " + where);
 

@@ -10,6 +10,7 @@
 #include "host/bridge/event_sink.hpp"
 #include "host/config.hpp"
 #include "host/sync/shared_vault.hpp"
+#include "host/sync/sync_consent.hpp"
 #include "host/worker_pool.hpp"
 
 namespace lockwell::sync {
@@ -27,14 +28,17 @@ struct SyncServiceOptions {
   std::size_t max_connections = 128;
   // Of those, no more than this from one peer address.
   std::size_t max_connections_per_peer = 16;
+  // How long a sync held for the user's approval waits for an answer before it is refused.
+  std::chrono::milliseconds approval_timeout = std::chrono::seconds(60);
 };
 
 // Prints "Sync server listening on " and the address and port asked for, binds, and serves on
 // `pool`. Returns the bound port (the one asked for, unless that was 0), or nullopt after a fatal
 // message naming the system's error on `err`; the rest of the host goes on without the service.
-// `vault`, `events` and `out` must outlive the pool.
-std::optional<unsigned short> start_sync_service(WorkerPool& pool, SharedVault& vault, EventSink& events,
-                                                 std::ostream& out, std::ostream& err,
+// A sync that parses goes on only once `consent` says so. `vault`, `consent`, `events` and `out`
+// must outlive the pool.
+std::optional<unsigned short> start_sync_service(WorkerPool& pool, SharedVault& vault, SyncConsent& consent,
+                                                 EventSink& events, std::ostream& out, std::ostream& err,
                                                  const SyncServiceOptions& options = {});
 
 }  // namespace lockwell::sync

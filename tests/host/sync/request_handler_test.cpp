@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "host/sync/json_body.hpp"
 #include "page_payload.hpp"
 #include "recording_sink.hpp"
 
@@ -126,12 +127,20 @@ class AcceptedSync : public ::testing::Test {
   std::ostringstream out;
   lockwell::sync::NoticePrinter notices{out};
   lockwell::sync::SyncTargets targets{vault, events, notices};
+
+  // A sync that may go on, as the session handles it once its body is read.
+  Response sync(std::string body) {
+    const auto post = request(http::verb::post, "/sync", {json}, std::move(body));
+    auto payload = lockwell::sync::parse_json_body(post.body());
+    if (!payload) return lockwell::sync::answer_unparsable_body(post, payload.error());
+    return lockwell::sync::accept_sync(post, std::move(*payload), targets);
+  }
 };
 
 TEST_F(AcceptedSync, RepliesWithTheSeededVaultSortedAndHandsTheBodyToThePage) {
   vault.replace(boost::json::parse(R"([{"updated_at":1700000000123,"id":"a","name":"Mail"}])"));
   const auto body = R"({"items":[{"id":"b","type":"card"}]})";
-  const auto response = handle_request(request(http::verb::post, "/sync", {json}, body), targets);
+  const auto response = sync(body);
 
   EXPECT_EQ(response.result(), http::status::ok);
   EXPECT_EQ(response[http::field::content_type], "application/json");
@@ -145,7 +154,7 @@ TEST_F(AcceptedSync, RepliesWithTheSeededVaultSortedAndHandsTheBodyToThePage) {
 }
 
 TEST_F(AcceptedSync, BadJsonIsRefusedWithPositionAndTouchesNothing) {
-  const auto response = handle_request(request(http::verb::post, "/sync", {json}, "{\"items\": [}"), targets);
+  const auto response = sync("{\"items\": [}");
   EXPECT_EQ(response.result(), http::status::bad_request);
   EXPECT_EQ(*response.body(), "Failed to parse the request body as JSON: syntax error at line 1 column 12");
   EXPECT_TRUE(events.events().empty());
@@ -165,7 +174,7 @@ class ValueReachingThePage : public AcceptedSync, public ::testing::WithParamInt
 
 TEST_P(ValueReachingThePage, ParsesThereToTheSameValueOrIsRefused) {
   const auto body = std::string(R"({"items":[{"id":"x","updated_at":)") + GetParam().value + "}]}";
-  const auto response = handle_request(request(http::verb::post, "/sync", {json}, body), targets);
+  const auto response = sync(body);
   const auto emitted = events.events();
   if (!GetParam().accepted) {
     EXPECT_EQ(response.result(), http::status::bad_request);

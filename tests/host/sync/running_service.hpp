@@ -20,7 +20,7 @@ inline sync::SyncServiceOptions loopback_options() {
 
 struct RunningService {
   explicit RunningService(const sync::SyncServiceOptions& options = loopback_options()) {
-    bound = sync::start_sync_service(pool, vault, events, out, err, options);
+    bound = sync::start_sync_service(pool, vault, consent, events, out, err, options);
   }
   unsigned short port() const {
     EXPECT_TRUE(bound) << err.str();
@@ -29,6 +29,7 @@ struct RunningService {
 
   sync::SharedVault vault;
   RecordingSink events;
+  sync::SyncConsent consent{events};
   std::ostringstream out;
   std::ostringstream err;
   // Declared last, so it stops first: no handler outlives what the service refers to.

@@ -1,4 +1,5 @@
-// Clients that never finish, too many clients, a port that is taken, and seeding racing syncs.
+// Clients that never finish, syncs held for approval, too many clients, a port that is taken, and
+// seeding racing syncs.
 #include <gtest/gtest.h>
 
 #include <boost/asio/io_context.hpp>
@@ -15,19 +16,26 @@
 
 #include "http_test_client.hpp"
 #include "running_service.hpp"
+#include "sync_screen.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using lockwell::testing::HttpReply;
+using lockwell::testing::listening_line;
 using lockwell::testing::loopback_options;
 using lockwell::testing::raw_request;
+using lockwell::testing::received_line;
 using lockwell::testing::RunningService;
+using lockwell::testing::SyncScreen;
 using lockwell::testing::TestConnection;
+
+constexpr auto short_deadline = 300ms;
 
 lockwell::sync::SyncServiceOptions short_deadlines() {
   auto options = loopback_options();
-  options.header_timeout = 300ms;
-  options.transfer_timeout = 300ms;
+  options.header_timeout = short_deadline;
+  options.transfer_timeout = short_deadline;
   return options;
 }
 
@@ -80,6 +88,21 @@ TEST_F(Deadlines, ATricklingBodyIsDroppedWithoutReachingThePage) {
   EXPECT_TRUE(service.events.events().empty());
 }
 
+// The reply is written under a deadline of its own, however long the user took to allow the sync.
+TEST_F(Deadlines, ASyncAllowedAfterItsDeadlinesHavePassedIsAnswered) {
+  SyncScreen screen(service);
+  screen.open();
+  TestConnection phone(service.port());
+  ASSERT_TRUE(phone.send(
+      raw_request("POST", "/sync", {{"Content-Type", "application/json"}, {"Content-Length", "2"}}, "[]")));
+  const auto request = screen.await_question();
+  std::this_thread::sleep_for(3 * short_deadline);
+  screen.answer(request, true);
+  const auto reply = phone.read_reply();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 200U);
+}
+
 // A sync's request with all of its body but the last byte: the server is busy reading it.
 constexpr std::string_view held_body = R"({"items":[]})";
 
@@ -90,8 +113,15 @@ void start_sync(TestConnection& connection) {
       held_body.substr(0, held_body.size() - 1))));
 }
 
-std::optional<lockwell::testing::HttpReply> finish_sync(TestConnection& connection) {
+std::optional<HttpReply> finish_sync(TestConnection& connection) {
   return connection.exchange(held_body.substr(held_body.size() - 1));
+}
+
+std::string whole_sync() {
+  return raw_request(
+      "POST", "/sync",
+      {{"Content-Type", "application/json"}, {"Content-Length", std::to_string(held_body.size())}},
+      held_body);
 }
 
 // Time for the server to act on what a client did, such as reading a header or starting to wait.
@@ -146,12 +176,24 @@ TEST(ConnectionCap, ANewClientTakesThePlaceOfTheLongestSilent) {
   for (auto& connection : silent) EXPECT_TRUE(connection->exchange(raw_request("GET", "/ping")).has_value());
 }
 
-TEST(ConnectionCap, AConnectionBusyWithARequestKeepsItsPlace) {
+// How a connection is busy with a sync: still sending its body, or held for the user's approval.
+struct Busy {
+  const char* name;
+  void (*start)(TestConnection& connection, SyncScreen& screen);
+  std::optional<HttpReply> (*finish)(TestConnection& connection, SyncScreen& screen);
+};
+
+void PrintTo(const Busy& row, std::ostream* out) { *out << row.name; }
+
+class BusyConnection : public ::testing::TestWithParam<Busy> {};
+
+TEST_P(BusyConnection, KeepsItsPlace) {
   auto options = loopback_options();
   options.max_connections = 2;
   RunningService service(options);
+  SyncScreen screen(service);
   TestConnection busy(service.port(), "127.0.0.2");
-  start_sync(busy);
+  GetParam().start(busy, screen);
   std::this_thread::sleep_for(settle);
   TestConnection silent(service.port(), "127.0.0.3");
   std::this_thread::sleep_for(settle);
@@ -159,10 +201,63 @@ TEST(ConnectionCap, AConnectionBusyWithARequestKeepsItsPlace) {
   TestConnection phone(service.port(), "127.0.0.1");
   ASSERT_TRUE(phone.exchange(raw_request("GET", "/ping")).has_value()) << "the phone is served";
   EXPECT_TRUE(silent.closed_without_reply()) << "the idle one made room, though it came later";
-  const auto reply = finish_sync(busy);
+  const auto reply = GetParam().finish(busy, screen);
   ASSERT_TRUE(reply.has_value()) << "the busy one is answered";
   EXPECT_EQ(reply->status, 200U);
-  EXPECT_EQ(service.events.events().size(), 1U);
+  EXPECT_EQ(service.out.str(), std::string(listening_line) + std::string(received_line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConnectionCap, BusyConnection,
+    ::testing::Values(Busy{"SendingItsBody",
+                           [](TestConnection& connection, SyncScreen&) { start_sync(connection); },
+                           [](TestConnection& connection, SyncScreen&) { return finish_sync(connection); }},
+                      Busy{"HeldForApproval",
+                           [](TestConnection& connection, SyncScreen& screen) {
+                             screen.open();
+                             ASSERT_TRUE(connection.send(whole_sync()));
+                             screen.await_question();
+                           },
+                           [](TestConnection& connection, SyncScreen& screen) {
+                             screen.answer(screen.await_question(), true);
+                             return connection.read_reply();
+                           }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Holding waits on no thread: with more syncs held than the pool has threads, every other
+// request and refusal is still answered at once.
+TEST(HeldSyncs, HoldUpNobodyElse) {
+  RunningService service;
+  SyncScreen screen(service);
+  screen.open();
+  std::vector<std::unique_ptr<TestConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<TestConnection>(service.port()));
+    ASSERT_TRUE(held.back()->send(whole_sync()));
+  }
+  const auto request = screen.await_question();
+  std::this_thread::sleep_for(settle);
+
+  TestConnection same_device(service.port());
+  const auto ping = same_device.exchange(raw_request("GET", "/ping"));
+  ASSERT_TRUE(ping.has_value());
+  EXPECT_EQ(ping->status, 200U);
+  TestConnection other(service.port(), "127.0.0.2");
+  const auto refused = other.exchange(
+      raw_request("POST", "/sync", {{"Content-Type", "text/plain"}, {"Content-Length", "2"}}, "[]"));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->status, 415U);
+  TestConnection another(service.port(), "127.0.0.2");
+  const auto turned_away = another.exchange(whole_sync());
+  ASSERT_TRUE(turned_away.has_value());
+  EXPECT_EQ(turned_away->status, 503U);
+
+  screen.answer(request, true);
+  for (auto& connection : held) {
+    const auto reply = connection->read_reply();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, 200U);
+  }
 }
 
 // Every address of 127.0.0.0/8 is this machine, so two loopback addresses make two peers.

@@ -5,12 +5,16 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <boost/asio/io_context.hpp>
+
+#include <optional>
 #include <string>
 
 #include "fake_network_tables.hpp"
 #include "host/bridge/bridge_message.hpp"
 #include "host/bridge/json_depth.hpp"
 #include "host/sync/json_body.hpp"
+#include "recording_sink.hpp"
 
 namespace {
 
@@ -19,7 +23,7 @@ using lockwell::sync::SharedVault;
 
 class SyncCommands : public ::testing::Test {
  protected:
-  SyncCommands() { lockwell::sync::register_sync_commands(commands, vault, tables); }
+  SyncCommands() { lockwell::sync::register_sync_commands(commands, vault, consent, tables); }
 
   lockwell::Result<boost::json::value> call(std::string_view name, const char* args) {
     const auto* command = commands.find(name);
@@ -29,6 +33,9 @@ class SyncCommands : public ::testing::Test {
 
   lockwell::testing::FakeNetworkTables tables;
   SharedVault vault;
+  boost::asio::io_context io;
+  lockwell::testing::RecordingSink events;
+  lockwell::sync::SyncConsent consent{events};
   HostCommands commands;
 };
 
@@ -110,5 +117,58 @@ TEST_F(SyncCommands, TheDeepestBodyTheServiceAcceptsCanBeSeededBack) {
   ASSERT_TRUE((*commands.find(seed->cmd))(seed->args).ok());
   EXPECT_EQ(vault.snapshot()->value, *body);
 }
+
+struct BadAnswer {
+  const char* name;
+  const char* args;
+  const char* error;
+};
+
+void PrintTo(const BadAnswer& row, std::ostream* out) { *out << row.name; }
+
+class AnswerRefusal : public SyncCommands, public ::testing::WithParamInterface<BadAnswer> {};
+
+// Question 1 is open while the page answers wrongly; it stays open for the right answer.
+TEST_P(AnswerRefusal, NamesWhatIsWrongAndLeavesTheQuestionOpen) {
+  ASSERT_TRUE(call("begin_sync_visit", "{}").ok());
+  std::optional<lockwell::sync::SyncConsent::Decision> told;
+  consent.ask(boost::asio::ip::make_address("192.168.1.30"), io.get_executor(), std::chrono::minutes(1),
+              [&told](auto decision) { told = decision; });
+
+  const auto result = call("answer_sync_request", GetParam().args);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), GetParam().error);
+  io.poll();
+  EXPECT_FALSE(told.has_value());
+
+  ASSERT_TRUE(call("answer_sync_request", R"({"request":1,"allow":true})").ok());
+  io.restart();
+  io.poll();
+  EXPECT_EQ(told, lockwell::sync::SyncConsent::Decision::go_ahead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, AnswerRefusal,
+    ::testing::Values(
+        BadAnswer{"UnknownNumber", R"({"request":2,"allow":true})",
+                  "No sync request is waiting with that number"},
+        BadAnswer{
+            "NoRequest", R"({"allow":true})",
+            "invalid args `request` for command `answer_sync_request`: command answer_sync_request missing "
+            "required key request"},
+        BadAnswer{"RequestAsText", R"({"request":"1","allow":true})",
+                  "invalid args `request` for command `answer_sync_request`: invalid type: expected a "
+                  "non-negative integer"},
+        BadAnswer{"NegativeRequest", R"({"request":-1,"allow":true})",
+                  "invalid args `request` for command `answer_sync_request`: invalid type: expected a "
+                  "non-negative integer"},
+        BadAnswer{
+            "NoAllow", R"({"request":1})",
+            "invalid args `allow` for command `answer_sync_request`: command answer_sync_request missing "
+            "required key allow"},
+        BadAnswer{
+            "AllowAsText", R"({"request":1,"allow":"yes"})",
+            "invalid args `allow` for command `answer_sync_request`: invalid type: expected a boolean"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -37,7 +37,7 @@ class SyncExchange : public ::testing::Test {
 TEST_F(SyncExchange, SeededTimeStampsComeBackAsTheSameIntegersWithKeysSorted) {
   lockwell::HostCommands commands;
   lockwell::testing::FakeNetworkTables tables;
-  lockwell::sync::register_sync_commands(commands, service.vault, tables);
+  lockwell::sync::register_sync_commands(commands, service.vault, service.consent, tables);
   const auto seeded = boost::json::parse(
       R"({"vault":[{"updated_at":1700000000123,"id":"a","created_at":-1,"big":18446744073709551615,"isDeleted":false}]})");
   ASSERT_TRUE((*commands.find("seed_desktop_vault"))(seeded.as_object()).ok());

@@ -3,20 +3,26 @@
 
 #include <boost/json/parse.hpp>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "http_test_client.hpp"
 #include "page_payload.hpp"
 #include "running_service.hpp"
+#include "sync_screen.hpp"
 
 namespace {
 
 using lockwell::testing::Headers;
 using lockwell::testing::listening_line;
+using lockwell::testing::question_event;
 using lockwell::testing::raw_request;
 using lockwell::testing::received_line;
 using lockwell::testing::RunningService;
+using lockwell::testing::SyncScreen;
 using lockwell::testing::TestConnection;
 
 constexpr auto ping_body = R"({"device":"Desktop","status":"Lockwell Desktop is ready!"})";
@@ -48,15 +54,38 @@ std::string post(std::string_view target, const Headers& headers, std::string_vi
 
 std::string post_sync(const Headers& headers, std::string_view body) { return post("/sync", headers, body); }
 
+// Whether the sync screen is shown when the request comes. The user allows whatever is asked, and
+// the phone must then see exactly what it sees with the screen closed.
+enum class Screen { closed, allowing };
+
 class Wire : public ::testing::TestWithParam<WireCase> {
  protected:
+  void answers_as_the_protocol_says(Screen shown);
+
   RunningService service;
+  SyncScreen screen{service};
 };
 
-TEST_P(Wire, AnswersAsTheProtocolSays) {
+TEST_P(Wire, AnswersAsTheProtocolSays) { answers_as_the_protocol_says(Screen::closed); }
+
+TEST_P(Wire, AnswersAlikeOnTheSyncScreenOnceAllowed) { answers_as_the_protocol_says(Screen::allowing); }
+
+void Wire::answers_as_the_protocol_says(Screen shown) {
   const auto& c = GetParam();
+  const bool asked = shown == Screen::allowing && !c.payload.empty();
+  if (shown == Screen::allowing) screen.open();
   TestConnection connection(service.port());
-  const auto reply = connection.exchange(c.request, c.head);
+  std::optional<lockwell::testing::HttpReply> reply;
+  if (asked) {
+    ASSERT_TRUE(connection.send(c.request));
+    const auto request = screen.await_question();
+    EXPECT_EQ(service.out.str(), listening_line) << "printed before the user allowed it";
+    EXPECT_EQ(service.events.events().size(), 1U) << "reached the page before the user allowed it";
+    screen.answer(request, true);
+    reply = connection.read_reply(c.head);
+  } else {
+    reply = connection.exchange(c.request, c.head);
+  }
   ASSERT_TRUE(reply.has_value()) << "no reply";
 
   EXPECT_EQ(reply->status, c.status);
@@ -78,7 +107,12 @@ TEST_P(Wire, AnswersAsTheProtocolSays) {
   EXPECT_FALSE(reply->has_header("access-control-allow-credentials"));
   EXPECT_FALSE(reply->has_header("access-control-max-age"));
 
-  const auto events = service.events.events();
+  auto events = service.events.events();
+  if (asked) {
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().name, question_event);
+    events.erase(events.begin());
+  }
   if (!c.payload.empty()) {
     EXPECT_EQ(service.out.str(), std::string(listening_line) + std::string(received_line));
     ASSERT_EQ(events.size(), 1U);
@@ -96,6 +130,15 @@ TEST_P(Wire, AnswersAsTheProtocolSays) {
     EXPECT_EQ(next->status, 200U);
   } else {
     EXPECT_TRUE(connection.closed_without_reply());
+  }
+
+  if (asked) {
+    screen.close();
+    TestConnection unasked(service.port());
+    const auto usual = unasked.exchange(c.request, c.head);
+    ASSERT_TRUE(usual.has_value());
+    EXPECT_EQ(reply->headers, usual->headers);
+    EXPECT_EQ(reply->body, usual->body);
   }
 }
 
@@ -290,5 +333,138 @@ INSTANTIATE_TEST_SUITE_P(
                  .body = ping_body,
                  .keeps_connection = false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+constexpr auto not_allowed = "Sync was not allowed on the desktop.";
+
+struct Refusal {
+  const char* name;
+  // What the page does about the open question.
+  void (*page)(SyncScreen& screen, std::uint64_t request);
+};
+
+void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+
+lockwell::sync::SyncServiceOptions impatient() {
+  auto options = lockwell::testing::loopback_options();
+  options.approval_timeout = std::chrono::milliseconds(500);
+  return options;
+}
+
+class HeldSync : public ::testing::TestWithParam<Refusal> {
+ protected:
+  RunningService service{impatient()};
+  SyncScreen screen{service};
+};
+
+TEST_P(HeldSync, IsRefusedWithoutReachingThePage) {
+  screen.open();
+  TestConnection phone(service.port());
+  ASSERT_TRUE(phone.send(post_sync(json, R"({"items":[{"id":"m1"}]})")));
+  GetParam().page(screen, screen.await_question());
+
+  const auto reply = phone.read_reply();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 403U);
+  EXPECT_EQ(reply->body, not_allowed);
+  EXPECT_EQ(reply->header("content-type"), text_type);
+  EXPECT_EQ(reply->header("access-control-allow-origin"), "*");
+  EXPECT_EQ(reply->header("vary"), vary);
+  EXPECT_EQ(reply->header("access-control-expose-headers"), "*");
+  EXPECT_EQ(service.out.str(), listening_line);
+  EXPECT_EQ(service.events.events().size(), 1U) << "only the question";
+  const auto next = phone.exchange(raw_request("GET", "/ping"));
+  ASSERT_TRUE(next.has_value()) << "connection not kept alive";
+  EXPECT_EQ(next->status, 200U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HeldSync,
+    ::testing::Values(Refusal{"Denied", [](SyncScreen& screen,
+                                           std::uint64_t request) { screen.answer(request, false); }},
+                      Refusal{"Unanswered", [](SyncScreen&, std::uint64_t) {}},
+                      Refusal{"ScreenClosed", [](SyncScreen& screen, std::uint64_t) { screen.close(); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class Approval : public ::testing::Test {
+ protected:
+  RunningService service;
+  SyncScreen screen{service};
+};
+
+// Every address of 127.0.0.0/8 is this machine, so two loopback addresses make two devices.
+TEST_F(Approval, AnotherDeviceIsTurnedAwayWhileTheUserIsAsked) {
+  screen.open();
+  TestConnection phone(service.port());
+  ASSERT_TRUE(phone.send(post_sync(json, "[]")));
+  const auto request = screen.await_question();
+
+  TestConnection other(service.port(), "127.0.0.2");
+  const auto turned_away = other.exchange(post_sync(json, "[]"));
+  ASSERT_TRUE(turned_away.has_value());
+  EXPECT_EQ(turned_away->status, 503U);
+  EXPECT_EQ(turned_away->body, "Another device is waiting for approval.");
+  EXPECT_EQ(turned_away->header("content-type"), text_type);
+  EXPECT_EQ(turned_away->header("access-control-allow-origin"), "*");
+
+  screen.answer(request, true);
+  const auto reply = phone.read_reply();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->status, 200U);
+  EXPECT_EQ(screen.questions().size(), 1U);
+  EXPECT_EQ(service.out.str(), std::string(listening_line) + std::string(received_line));
+}
+
+TEST_F(Approval, TheSameDeviceWaitsForTheSameAnswer) {
+  screen.open();
+  TestConnection first(service.port());
+  TestConnection second(service.port());
+  ASSERT_TRUE(first.send(post_sync(json, R"({"items":[{"id":"a"}]})")));
+  const auto request = screen.await_question();
+  ASSERT_TRUE(second.send(post_sync(json, R"({"items":[{"id":"b"}]})")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the second to be held too
+  EXPECT_EQ(screen.questions().size(), 1U);
+
+  screen.answer(request, true);
+  for (auto* phone : {&first, &second}) {
+    const auto reply = phone->read_reply();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, 200U);
+    EXPECT_EQ(reply->body, empty_sync_reply);
+  }
+  const auto events = service.events.events();
+  ASSERT_EQ(events.size(), 3U);
+  EXPECT_EQ(events[1].name, "vault-sync-received");
+  EXPECT_EQ(events[2].name, "vault-sync-received");
+}
+
+TEST_F(Approval, AnAllowedDeviceGoesThroughUnaskedUntilTheScreenCloses) {
+  service.vault.replace(boost::json::parse(R"([{"id":"d1"}])"));
+  screen.open();
+  TestConnection phone(service.port());
+  ASSERT_TRUE(phone.send(post_sync(json, "[]")));
+  screen.answer(screen.await_question(), true);
+  ASSERT_TRUE(phone.read_reply().has_value());
+
+  const auto again = phone.exchange(post_sync(json, "[]"));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->status, 200U);
+  EXPECT_EQ(screen.questions().size(), 1U) << "asked again in the same visit";
+
+  // The page withdraws the vault as it closes the screen; syncs then go through unasked.
+  service.vault.reset();
+  screen.close();
+  const auto closed = phone.exchange(post_sync(json, "[]"));
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_EQ(closed->status, 200U);
+  EXPECT_EQ(closed->body, empty_sync_reply);
+  EXPECT_EQ(screen.questions().size(), 1U) << "asked with the screen closed";
+
+  screen.open();
+  ASSERT_TRUE(phone.send(post_sync(json, "[]")));
+  screen.await_question(1);
+  EXPECT_EQ(screen.questions().size(), 2U) << "a new visit asks again";
+  screen.close();
+  ASSERT_TRUE(phone.read_reply().has_value());
+}
 
 }  // namespace
