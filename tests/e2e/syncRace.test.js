@@ -43,7 +43,8 @@ describe("posts racing the sync screen's opening", () => {
     await view.type("Master Password", PASSWORD);
     await view.press("Unlock");
     await onScreen(view, "Vault");
-    await waitFor(() => setting.app.output.stdout.includes("Sync server listening on"), {
+    // The line comes before the port is bound; a post outside the screen is answered unasked.
+    await waitFor(() => post("/sync", "[]").then((reply) => reply.status === 200), {
       what: "the sync service",
     });
   });
@@ -64,6 +65,8 @@ describe("posts racing the sync screen's opening", () => {
     await (
       await setting.app.driver.findElement(By.xpath("//nav//a[normalize-space(.)='Device Sync']"))
     ).click();
+    await waitFor(view.dialog, { timeout: 30000, what: "the question" });
+    await view.press("Allow");
     await waitFor(() => answered.length >= 15, { timeout: 60000, what: "15 posts answered with the vault" });
     posting = false;
     await phone;

@@ -34,7 +34,11 @@ describe("the web process ends", () => {
     await (
       await setting.app.driver.findElement(By.xpath("//nav//a[normalize-space(.)='Device Sync']"))
     ).click();
-    await waitFor(async () => (await desktopItems()).length === 1, { what: "the vault on offer" });
+    // The user allows this computer's posts on this visit.
+    const allowed = post("/sync", '{"items":[]}');
+    await waitFor(view.dialog, { what: "the question" });
+    await view.press("Allow");
+    assert.equal(JSON.parse((await allowed).text).desktop_items.length, 1);
   });
 
   it("withdraws the vault from the network, logs one line and opens the page again locked", async () => {
