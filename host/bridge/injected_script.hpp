@@ -1,6 +1,7 @@
 #pragma once
 // The script the host injects into its own page at document start: the bridge functions
-// (`invoke`, `listen`, `unlisten` on window.__lockwell) and the drag-region mouse handler.
+// (`invoke`, `listen`, `unlisten` on window.__lockwell) and the drag-region mouse handler, built
+// from page/bridge/injected.
 #include <boost/json/value.hpp>
 
 #include <cstddef>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace lockwell {
+
+// The script is built with the same values for the next four (page/bridge/injected/callChannel.ts):
+// its generated source checks them against these when it compiles.
 
 // The name under which the page posts its calls to the host.
 inline constexpr std::string_view message_handler_name = "lockwell";
@@ -26,6 +30,8 @@ inline constexpr std::string_view call_request_path = "/.lockwell/call";
 // No call the page makes comes near this; a body or a call past it is refused.
 inline constexpr std::size_t call_text_limit = 256 * 1024 * 1024;
 
+// The script for a page whose calls carry `run_key`, 64 lowercase hex digits as make_run_key gives;
+// any other key throws std::invalid_argument.
 std::string injected_script(std::string_view run_key);
 
 // The script that hands one event to the page's listeners with the given subscription ids.

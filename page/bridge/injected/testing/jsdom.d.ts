@@ -1,0 +1,16 @@
+// The part of jsdom's API the injected script's tests use: the package ships no types.
+declare module "jsdom" {
+  export type DOMWindow = Window & typeof globalThis;
+
+  export class VirtualConsole {
+    on(method: "error", listener: (...args: unknown[]) => void): this;
+  }
+
+  export class JSDOM {
+    constructor(
+      html: string,
+      options: { runScripts: "outside-only"; url: string; virtualConsole: VirtualConsole },
+    );
+    readonly window: DOMWindow;
+  }
+}
