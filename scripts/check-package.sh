@@ -39,6 +39,17 @@ wait_for() {
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
+echo "-- no diagnostics in the release binary"
+# The package strips the binary; the build's own copy still has its symbol table. The timing marks
+# and the main-loop probe (host/diagnostics/) are for test builds only: here every mark is nothing.
+binary="$build/src/lockwell-desktop"
+symbols=$(nm -C "$binary") || fail "cannot read the symbols of $binary"
+[ -n "$symbols" ] || fail "$binary has no symbol table to check"
+grep -q 'lockwell::' <<<"$symbols" || fail "no lockwell symbols in $binary: is it stripped?"
+leaked=$(grep -E 'lockwell::(diagnostics|trace)::|probe_main_loop|timed_poll|trace_from_command_line' <<<"$symbols" || true)
+[ -z "$leaked" ] || fail "the release binary holds diagnostics code: $leaked"
+grep -qa -- '--trace=' "$binary" && fail "the release binary reads --trace="
+
 echo "-- installed files"
 tree="$work/tree"
 prefix="$tree/usr"

@@ -9,16 +9,16 @@
 #include <iostream>
 #include <string_view>
 
+#include "host/bridge/bridge_channel.hpp"
 #include "host/bridge/bridge_message.hpp"
 #include "host/bridge/injected_script.hpp"
 #include "host/config.hpp"
 #include "host/data_dir.hpp"
+#include "host/diagnostics.hpp"
 #include "host/platform/gtk/gtk_main_thread.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
-#include "host/platform/gtk/main_loop_probe.hpp"
 #include "host/private_dir.hpp"
 #include "host/single_instance.hpp"
-#include "host/trace.hpp"
 #include "src/host_services.hpp"
 
 namespace lockwell {
@@ -40,7 +40,7 @@ bool automation_requested(int argc, char** argv) {
 int run(int argc, char** argv) {
   // Test builds: --trace=FILE logs the start-up steps, the arrival of large calls and long main-loop
   // iterations for benchmarks.
-  if constexpr (LOCKWELL_AUTOMATION) gtk::trace_from_command_line(argc, argv);
+  diagnostics::start(argc, argv);
   const bool automation = automation_requested(argc, argv);
   auto data_dir = default_data_dir();
   if (!data_dir) throw gtk::StartupError(data_dir.error());
@@ -60,39 +60,44 @@ int run(int argc, char** argv) {
                 << asked.error() << std::endl;
     return 0;
   }
-  trace::mark("instance-claimed");
+  diagnostics::mark("instance-claimed");
 
   gtk::GtkShell shell(argc, argv);
-  trace::mark("gtk-ready");
+  diagnostics::mark("gtk-ready");
   const std::string run_key = make_run_key();
 
   // The first load goes out before the rest of the host is built, so the web process starts
-  // while it is. The web view calls the hooks only from the main loop, which runs once `services`
-  // exists, and the services go before the shell, whose web view they deliver events to.
+  // while it is. The web view calls the bridge and the hooks only from the main loop, which runs
+  // once `services` exists, and the services and the bridge go before the shell, whose web view
+  // they deliver events to and which stops calling them once the loop has ended.
   std::unique_ptr<HostServices> services;
+  BridgeChannel bridge(
+      run_key, {
+                   .on_call =
+                       [&services](std::string call, platform::Respond respond) {
+                         services->on_message(std::move(call), std::move(respond));
+                       },
+                   .on_page_load = [&services] { services->on_page_load(); },
+                   .on_web_process_ended =
+                       [&services](std::string_view reason) { services->on_web_process_ended(reason); },
+               });
   auto& web_view = shell.create_web_view(
       {.page = page_resources,
        .injected_script = injected_script(run_key),
-       .call_key = run_key,
+       .message_handler = std::string(message_handler_name),
        .data_dir = *data_dir,
        .automation = automation,
        .devtools = LOCKWELL_DEVTOOLS},
       {
-          .on_message =
-              [&services](std::string message, std::function<void(std::string)> respond) {
-                services->on_message(std::move(message), std::move(respond));
-              },
-          .on_page_load = [&services] { services->on_page_load(); },
-          .on_web_process_ended =
-              [&services](std::string_view reason) { services->on_web_process_ended(reason); },
+          .channel = bridge,
           .on_external_link = [&services](const std::string& uri) { services->on_external_link(uri); },
       });
-  trace::mark("web-view-created");
+  diagnostics::mark("web-view-created");
   web_view.load_entry();
-  trace::mark("load-issued");
+  diagnostics::mark("load-issued");
 
   services = std::make_unique<HostServices>(shell, web_view, *data_dir, run_key);
-  trace::mark("services-built");
+  diagnostics::mark("services-built");
 
   bool window_open = true;
   auto listening = (*instance)->listen(services->pool(), [&](std::string startup_id) {
@@ -102,7 +107,7 @@ int run(int argc, char** argv) {
   });
   if (!listening)
     std::cerr << "lockwell-desktop: later starts cannot reach this one: " << listening.error() << std::endl;
-  trace::mark("loop-entered");
+  diagnostics::mark("loop-entered");
 
   shell.run();
   window_open = false;

@@ -4,30 +4,43 @@
 #include <cstdio>
 
 #include "host/data_dir.hpp"
+#include "host/diagnostics.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
-#include "host/platform/gtk/main_loop_probe.hpp"
 #include "host/resources.hpp"
 
 namespace lockwell {
 extern const ResourceTable bare_page;
 }
 
+namespace {
+
+// No bridge: the trivial page posts nothing and requests nothing but its own files.
+class NoChannel final : public lockwell::platform::PageChannel {
+ public:
+  void message(std::string, lockwell::platform::Respond respond) override { respond("{}"); }
+  std::unique_ptr<lockwell::platform::PageRequest> request(std::string_view) override { return nullptr; }
+  void page_loaded() override {}
+  void web_process_ended(std::string_view) override {}
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace lockwell;
   // The start-up bench reads when the load started from the trace, as it does for the app.
-  gtk::trace_from_command_line(argc, argv);
+  diagnostics::start(argc, argv);
   try {
     const auto data_dir = default_data_dir();
     if (!data_dir) throw gtk::StartupError(data_dir.error());
     gtk::GtkShell shell(argc, argv);
+    NoChannel channel;
     gtk::WebViewHooks hooks{
-        .on_message = [](std::string, std::function<void(std::string)> respond) { respond("{}"); },
-        .on_page_load = [] {},
+        .channel = channel,
         .on_external_link = [](const std::string&) {},
     };
     auto& web_view = shell.create_web_view({.page = bare_page,
                                             .injected_script = {},
-                                            .call_key = {},
+                                            .message_handler = {},
                                             .data_dir = *data_dir,
                                             .automation = false,
                                             .devtools = false},

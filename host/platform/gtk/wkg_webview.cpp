@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/bridge/injected_script.hpp"
 #include "host/config.hpp"
+#include "host/diagnostics.hpp"
 #include "host/platform/gtk/call_body.hpp"
 #include "host/platform/gtk/engine_tuning.hpp"
-#include "host/trace.hpp"
 
 namespace lockwell::gtk {
 
@@ -61,8 +60,7 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
       options_(std::move(options)),
       hooks_(std::move(hooks)),
       context_(make_context(options_.data_dir)),
-      content_(webkit_user_content_manager_new()),
-      call_parts_(std::make_shared<CallParts>(options_.call_key, call_text_limit)) {
+      content_(webkit_user_content_manager_new()) {
   const std::string scheme(config::scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebViewHost::serve, this, nullptr);
   auto* security = webkit_web_context_get_security_manager(context_.get());
@@ -80,11 +78,12 @@ WebViewHost::WebViewHost(GtkAppWindow& window, WebViewOptions options, WebViewHo
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
-  const std::string handler(message_handler_name);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), handler.c_str(),
-                                                                         nullptr);
-  g_signal_connect(content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
-                   G_CALLBACK(&WebViewHost::on_message), this);
+  if (const auto& handler = options_.message_handler; !handler.empty()) {
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), handler.c_str(),
+                                                                           nullptr);
+    g_signal_connect(content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
+                     G_CALLBACK(&WebViewHost::on_message), this);
+  }
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, options_.devtools);
@@ -145,66 +144,59 @@ void WebViewHost::evaluate(const std::string& script) {
 void WebViewHost::serve(WebKitURISchemeRequest* request, gpointer self) {
   auto* host = static_cast<WebViewHost*>(self);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  if (path && std::string_view(path) == call_request_path) return host->receive_call(request);
+  if (auto incoming = host->hooks_.channel.request(path ? path : "/"))
+    return host->receive_request(request, std::move(incoming));
   auto resource = load_resource(host->options_.page, path ? path : "/");
   if (!resource)
     return finish_with_error(request, G_IO_ERROR_NOT_FOUND, "The page is missing from this build");
   finish_with_bytes(request, std::move(resource->bytes), resource->content_type);
 }
 
-void WebViewHost::receive_call(WebKitURISchemeRequest* request) {
+void WebViewHost::receive_request(WebKitURISchemeRequest* request,
+                                  std::unique_ptr<platform::PageRequest> incoming) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
   if (!method || std::string_view(method) != "POST" || !body) {
     if (body) g_object_unref(body);
     return finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
   }
-  // With the next mark, benchmarks split a large call's time between the page and the bridge.
-  trace::mark("call-part-received");
   struct ReadJob {
     GObjectPtr<GInputStream> body;
-    std::shared_ptr<CallParts> parts;
-    std::uint64_t generation;
+    // Owned by the PendingRequest, which goes only once the read is done.
+    platform::PageRequest* incoming;
   };
-  // Which page sent it is known now, on the main thread, in order with the page loads.
-  const auto generation = call_parts_->generation();
-  // A GIO worker reads the part and gathers it; the call goes on from the main thread once it has.
-  // The request outlives both.
-  GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_call_read, new PendingCall{this, request});
+  auto* reader = incoming.get();
+  // A GIO worker reads the body and hands it over; the request is answered from the main thread once
+  // it has. The request outlives both.
+  GTask* task = g_task_new(nullptr, nullptr, &WebViewHost::on_request_read,
+                           new PendingRequest{this, request, std::move(incoming)});
   g_object_ref(request);
-  g_task_set_task_data(task, new ReadJob{GObjectPtr<GInputStream>(body), call_parts_, generation},
+  g_task_set_task_data(task, new ReadJob{GObjectPtr<GInputStream>(body), reader},
                        [](gpointer job) { delete static_cast<ReadJob*>(job); });
   g_task_run_in_thread(task, [](GTask* read, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<ReadJob*>(data);
     // The page's own bytes, already in memory, so the read never waits.
-    auto text = read_call_body(job->body.get(), call_text_limit, call_part_chars);
+    auto text =
+        read_call_body(job->body.get(), job->incoming->body_limit(), job->incoming->usual_body_size());
     if (!text) return g_task_return_new_error(read, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "Malformed call");
-    auto* taken = new Result<std::optional<std::string>>(job->parts->take(std::move(*text), job->generation));
-    g_task_return_pointer(read, taken,
-                          [](gpointer p) { delete static_cast<Result<std::optional<std::string>>*>(p); });
+    job->incoming->take(std::move(*text));
+    g_task_return_boolean(read, TRUE);
   });
   g_object_unref(task);
 }
 
-void WebViewHost::on_call_read(GObject*, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-  std::unique_ptr<Result<std::optional<std::string>>> taken(
-      static_cast<Result<std::optional<std::string>>*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
-  WebViewHost* host = call->host;
-  WebKitURISchemeRequest* request = call->request;
+void WebViewHost::on_request_read(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingRequest> pending(static_cast<PendingRequest*>(data));
+  const bool taken = g_task_propagate_boolean(G_TASK(result), nullptr);
+  WebViewHost* host = pending->host;
+  WebKitURISchemeRequest* request = pending->request;
   if (host->closed_) {
     g_object_unref(request);
   } else if (!taken) {
     finish_with_error(request, G_IO_ERROR_INVALID_DATA, "Malformed call");
     g_object_unref(request);
-  } else if (!*taken || !**taken) {
-    // A part refused, or one kept until its call is complete: answered here, with the refusal or
-    // with nothing. The part that completes the call carries the call's answer.
-    finish_with_bytes(request, *taken ? std::string() : error_reply_text(taken->error()), "application/json");
-    g_object_unref(request);
   } else {
-    trace::mark("call-complete", static_cast<double>((**taken)->size()));
-    host->hooks_.on_message(std::move(***taken), [host, request](std::string answer) {
+    pending->incoming->answer([host, request](std::string answer) {
       if (!host->closed_) finish_with_bytes(request, std::move(answer), "application/json");
       g_object_unref(request);
     });
@@ -231,7 +223,7 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   };
-  host->hooks_.on_message(text.get(), std::move(respond));
+  host->hooks_.channel.message(text.get(), std::move(respond));
   return TRUE;
 }
 
@@ -255,12 +247,9 @@ gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
 void WebViewHost::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   static constexpr std::string_view steps[] = {"load-started", "load-redirected", "load-committed",
                                                "load-finished"};
-  trace::mark(steps[event]);
+  diagnostics::mark(steps[event]);
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  auto* host = static_cast<WebViewHost*>(self);
-  // A reloaded page starts its calls afresh.
-  host->call_parts_->clear();
-  host->hooks_.on_page_load();
+  static_cast<WebViewHost*>(self)->hooks_.channel.page_loaded();
 }
 
 void WebViewHost::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
@@ -269,8 +258,7 @@ void WebViewHost::on_web_process_terminated(WebKitWebView* view, WebKitWebProces
   // The window would otherwise keep the dead page's last frame, unlocked vault and all.
   static constexpr std::string_view reasons[] = {"crashed", "out of memory", "ended by the host"};
   const auto index = static_cast<std::size_t>(reason);
-  host->call_parts_->clear();
-  host->hooks_.on_web_process_ended(index < std::size(reasons) ? reasons[index] : "ended");
+  host->hooks_.channel.web_process_ended(index < std::size(reasons) ? reasons[index] : "ended");
   // An end the host asked for itself (as the window goes) needs no new page.
   if (host->closed_ || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   webkit_web_view_reload(view);

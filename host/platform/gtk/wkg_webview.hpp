@@ -1,6 +1,7 @@
 #pragma once
 // The WebKitGTK web view: serves the compiled-in page under the private scheme, injects the
-// bridge, carries calls and replies, and keeps the page from leaving its origin.
+// bridge's script, carries the page's messages and call requests to the bridge's channel and its
+// answers back (as texts it does not read), and keeps the page from leaving its origin.
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
@@ -9,29 +10,27 @@
 #include <string>
 #include <string_view>
 
-#include "host/bridge/call_parts.hpp"
 #include "host/platform/gtk/gobject_ptr.hpp"
 #include "host/platform/gtk/gtk_app_window.hpp"
+#include "host/platform/page_channel.hpp"
 #include "host/resources.hpp"
 
 namespace lockwell::gtk {
 
 struct WebViewHooks {
-  // A message the page posted; `respond` must be called once, on the main thread.
-  std::function<void(std::string message, std::function<void(std::string reply)> respond)> on_message;
-  // The page (re)loaded: subscriptions and anything handed to the old page are void.
-  std::function<void()> on_page_load;
-  // The web process crashed or was killed; the page is loaded again right after.
-  std::function<void(std::string_view reason)> on_web_process_ended;
-  // The user followed a link out of the page.
+  // What the page sends, and its loads and the web process's end. Called on the main thread, but
+  // for the call requests' bodies (see PageRequest::take), which GIO's workers hand over. It must
+  // outlive the web view.
+  platform::PageChannel& channel;
+  // The user followed a link out of the page. Main thread.
   std::function<void(const std::string& uri)> on_external_link;
 };
 
 struct WebViewOptions {
   const ResourceTable& page;
   std::string injected_script;
-  // The per-run key that the parts of a large call carry (see CallParts).
-  std::string call_key;
+  // The name under which the page posts its script messages; none registered when empty.
+  std::string message_handler;
   std::filesystem::path data_dir;
   bool automation = false;
   bool devtools = false;
@@ -51,13 +50,16 @@ class WebViewHost {
 
  private:
   static void serve(WebKitURISchemeRequest* request, gpointer self);
-  // A part of a call the page sent as requests rather than a script message (see large_call_chars).
-  void receive_call(WebKitURISchemeRequest* request);
-  struct PendingCall {
+  // A request the channel takes (a part of a large call): its body is read and handed over on a
+  // GIO worker, so that megabytes are copied off the main thread, and answered from the main thread.
+  void receive_request(WebKitURISchemeRequest* request, std::unique_ptr<platform::PageRequest> incoming);
+  struct PendingRequest {
     WebViewHost* host;
     WebKitURISchemeRequest* request;
+    // Taken on the worker, answered on the main thread.
+    std::unique_ptr<platform::PageRequest> incoming;
   };
-  static void on_call_read(GObject*, GAsyncResult* result, gpointer call);
+  static void on_request_read(GObject*, GAsyncResult* result, gpointer pending);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -76,10 +78,6 @@ class WebViewHost {
   // has destroyed its child, and must find a live object that tells them to stop.
   WebKitWebView* view_;
   bool closed_ = false;
-  // Parts are read and gathered on GIO's workers, several at a time, so the megabytes of a large
-  // call are copied and joined off the main thread; a read still running when the web view goes
-  // keeps this alive.
-  std::shared_ptr<CallParts> call_parts_;
 };
 
 }  // namespace lockwell::gtk

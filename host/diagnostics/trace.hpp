@@ -1,6 +1,6 @@
 #pragma once
-// A timing log for benchmarks: test builds open it with --trace=FILE; release builds never do, so
-// every mark is a no-op there. Each line is "<ms since the Unix epoch> <label>[ <figure>]", in the
+// A timing log for benchmarks: test builds open it with --trace=FILE (see host/diagnostics.hpp);
+// other builds hold no trace at all. Each line is "<ms since the Unix epoch> <label>[ <figure>]", in the
 // same clock the page's Date.now() reads, so a benchmark can line host and page events up.
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "host/trace.hpp"
+#include "host/diagnostics/trace.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "host/bridge/store_commands.hpp"
+#include "host/store/store_commands.hpp"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "host/bridge/resource_commands.hpp"
+#include "host/store/resource_commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,10 @@
-#include "host/platform/gtk/main_loop_probe.hpp"
+#include "host/diagnostics/main_loop_probe.hpp"
 
 #include <glib.h>
 
-#include <filesystem>
-#include <string_view>
+#include "host/diagnostics/trace.hpp"
 
-#include "host/trace.hpp"
-
-namespace lockwell::gtk {
+namespace lockwell::diagnostics {
 
 namespace {
 
@@ -33,15 +30,4 @@ void probe_main_loop(std::chrono::milliseconds threshold) {
   g_main_context_set_poll_func(nullptr, timed_poll);
 }
 
-void trace_from_command_line(int argc, char** argv) {
-  constexpr std::string_view option = "--trace=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg(argv[i]);
-    if (arg.starts_with(option) && trace::start(std::filesystem::path(arg.substr(option.size())))) {
-      probe_main_loop(std::chrono::milliseconds(8));
-      trace::mark("start");
-    }
-  }
-}
-
-}  // namespace lockwell::gtk
+}  // namespace lockwell::diagnostics

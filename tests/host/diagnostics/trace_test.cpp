@@ -1,4 +1,4 @@
-#include "host/trace.hpp"
+#include "host/diagnostics/trace.hpp"
 
 #include <gtest/gtest.h>
 
