@@ -39,6 +39,14 @@ lockwell::sync::SyncServiceOptions short_deadlines() {
   return options;
 }
 
+// Room for four connections, two from each peer: a few loopback addresses fill it.
+lockwell::sync::SyncServiceOptions small_caps() {
+  auto options = loopback_options();
+  options.max_connections = 4;
+  options.max_connections_per_peer = 2;
+  return options;
+}
+
 // Sends `bytes` one at a time, `gap` apart: each gap is short, the whole takes long.
 void trickle(TestConnection& connection, std::string_view bytes, std::chrono::milliseconds gap) {
   for (const char byte : bytes) {
@@ -157,10 +165,7 @@ TEST(ConnectionCap, WhileEveryConnectionIsBusyNewOnesAreClosedUntilOneEnds) {
 // Hosts that connect and send nothing, from more addresses than the cap per peer covers, fill every
 // place; the phone still gets one.
 TEST(ConnectionCap, ANewClientTakesThePlaceOfTheLongestSilent) {
-  auto options = loopback_options();
-  options.max_connections = 4;
-  options.max_connections_per_peer = 2;
-  RunningService service(options);
+  RunningService service(small_caps());
   TestConnection longest(service.port(), "127.0.0.2");
   std::this_thread::sleep_for(settle);
   std::vector<std::unique_ptr<TestConnection>> silent;
@@ -262,10 +267,7 @@ TEST(HeldSyncs, HoldUpNobodyElse) {
 
 // Every address of 127.0.0.0/8 is this machine, so two loopback addresses make two peers.
 TEST(ConnectionCap, OnePeerHoldingItsShareLeavesRoomForAnother) {
-  auto options = loopback_options();
-  options.max_connections = 4;
-  options.max_connections_per_peer = 2;
-  RunningService service(options);
+  RunningService service(small_caps());
   std::vector<std::unique_ptr<TestConnection>> hog;
   for (int i = 0; i < 2; ++i) {
     hog.push_back(std::make_unique<TestConnection>(service.port(), "127.0.0.2"));
