@@ -5,18 +5,21 @@ export function IconButton({
   label,
   onClick,
   className = "",
+  disabled = false,
   children,
 }: {
   label: string;
   onClick: () => void;
   className?: string;
+  disabled?: boolean;
   children: ReactNode;
 }) {
   return (
     <button
       type="button"
       aria-label={label}
-      className={`shrink-0 rounded-lg transition-colors hover:bg-inputBg ${className}`}
+      disabled={disabled}
+      className={`shrink-0 rounded-lg transition-colors enabled:hover:bg-inputBg disabled:opacity-40 ${className}`}
       onClick={onClick}
     >
       {children}

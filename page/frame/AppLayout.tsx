@@ -1,5 +1,6 @@
 import { BrowserRouter } from "react-router";
 import { AppRoutes } from "./AppRoutes";
+import { ContentArea } from "./ContentArea";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
 
@@ -14,9 +15,9 @@ export function AppLayout() {
         <TitleBar />
         <Sidebar />
         <main className="min-w-0 flex-1 bg-background pt-8">
-          <div className="thin-scrollbar h-full overflow-y-auto">
+          <ContentArea>
             <AppRoutes />
-          </div>
+          </ContentArea>
         </main>
       </div>
     </BrowserRouter>

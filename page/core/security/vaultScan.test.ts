@@ -18,13 +18,14 @@ function fakeLookup(answers: Record<string, number | null>) {
 }
 
 describe("scannedItems", () => {
-  it("keeps password items in vault order, deleted ones included", () => {
+  it("keeps the logins the user has not deleted, in vault order", () => {
     const items: VaultItem[] = [
       login("a", "x"),
       { id: "c", type: "card", created_at: 1, updated_at: 1 },
       login("b", "y", { isDeleted: true }),
+      login("d", "z", { isDeleted: false }),
     ];
-    expect(scannedItems(items).map((item) => item.id)).toEqual(["a", "b"]);
+    expect(scannedItems(items).map((item) => item.id)).toEqual(["a", "d"]);
   });
 });
 

@@ -19,9 +19,9 @@ export interface ScanResult extends ScanCounts {
 /** Times a password was seen, or null when the lookup could not tell. */
 export type BreachLookup = (password: string) => Promise<number | null>;
 
-/** The logins a scan covers: every password item in vault order, deleted ones included. */
+/** The logins a scan covers: every password item in vault order that the user has not deleted. */
 export function scannedItems(items: readonly VaultItem[]): VaultItem[] {
-  return items.filter((item) => item.type === "password");
+  return items.filter((item) => item.type === "password" && item.isDeleted !== true);
 }
 
 /**

@@ -38,6 +38,15 @@ describe("the card detail view", () => {
     expect(error).not.toHaveBeenCalled();
   });
 
+  it("offers no copy of a CVV the card does not have", async () => {
+    const { user } = renderCardScreen(["/view-card/c1"], [card("c1", { cvv: "" })]);
+    const write = vi.spyOn(navigator.clipboard, "writeText");
+    await user.click(screen.getByRole("button", { name: "Copy CVV" }));
+    expect(screen.getByRole("button", { name: "Copy CVV" })).toBeDisabled();
+    expect(write).not.toHaveBeenCalled();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+  });
+
   it.each(["123", "1234"])("masks the CVV %s as three bullets until it is revealed", async (cvv) => {
     const { user } = renderCardScreen(["/view-card/c1"], [card("c1", { cvv })]);
     expect(cvvShown()).toBe("•••");

@@ -36,7 +36,12 @@ export function CardDetails({
       <div className="divide-y divide-border rounded-2xl bg-card">
         <DetailRow label="Number">
           <span className="min-w-0 flex-1 truncate font-mono tracking-widest text-subText">{number}</span>
-          <IconButton className="p-2" label="Copy Card Number" onClick={() => onCopy(number, "Card Number")}>
+          <IconButton
+            className="p-2"
+            label="Copy Card Number"
+            disabled={number === ""}
+            onClick={() => onCopy(number, "Card Number")}
+          >
             <Copy size={18} className="text-primary" aria-hidden="true" />
           </IconButton>
         </DetailRow>
@@ -52,7 +57,12 @@ export function CardDetails({
           >
             <CvvIcon size={18} className="text-subText" aria-hidden="true" />
           </IconButton>
-          <IconButton className="p-2" label="Copy CVV" onClick={() => onCopy(cvv, "CVV")}>
+          <IconButton
+            className="p-2"
+            label="Copy CVV"
+            disabled={cvv === ""}
+            onClick={() => onCopy(cvv, "CVV")}
+          >
             <Copy size={18} className="text-primary" aria-hidden="true" />
           </IconButton>
         </DetailRow>

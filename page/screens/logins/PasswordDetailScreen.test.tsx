@@ -74,14 +74,14 @@ describe("the password detail view", () => {
     ).toEqual(["OK"]);
   });
 
-  it("copies empty text for a login without e-mail and still reports success", async () => {
+  it("offers no copy of a username the login does not have, and leaves the clipboard alone", async () => {
     const { user } = renderAt("/view-password/a1", [{ ...ITEM, email: undefined }]);
     const write = vi.spyOn(navigator.clipboard, "writeText");
-    await user.click(screen.getByRole("button", { name: "Copy username" }));
-    expect(write).toHaveBeenCalledWith("");
-    expect(await screen.findByRole("alertdialog", { name: "Copied" })).toHaveTextContent(
-      "Username copied to clipboard.",
-    );
+    const button = screen.getByRole("button", { name: "Copy username" });
+    expect(button).toBeDisabled();
+    await user.click(button);
+    expect(write).not.toHaveBeenCalled();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
   });
 
   it("says so when the clipboard refuses", async () => {

@@ -104,6 +104,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy username"
+                    disabled={email === ""}
                     onClick={() => void copy(email, "Username")}
                   >
                     <Copy size={18} aria-hidden="true" />
@@ -127,6 +128,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy password"
+                    disabled={password === ""}
                     onClick={() => void copy(password, "Password")}
                   >
                     <Copy size={18} aria-hidden="true" />

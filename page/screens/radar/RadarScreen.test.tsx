@@ -113,12 +113,13 @@ describe("scanning", () => {
 });
 
 describe("results", () => {
-  it("lists one exposed login of three at 67 % in red, and Fix Now opens its editor", async () => {
+  it("lists one exposed login of three at 67 % in red, leaves deleted ones out, and Fix Now opens its editor", async () => {
     answer({ leaked: 1_234_567 });
     show([
       login("a", "fine"),
-      login("b", "leaked", { name: "Bank", isDeleted: true }),
+      login("b", "leaked", { name: "Bank" }),
       login("c", "also fine"),
+      login("d", "leaked", { name: "Deleted", isDeleted: true }),
     ]);
     await scan();
     expect(health()).toBe("67%");
