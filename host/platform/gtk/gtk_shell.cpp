@@ -43,6 +43,8 @@ GtkShell::GtkShell(int& argc, char**& argv) {
   tune_engine();
   if (!gtk_init_check(&argc, &argv)) throw StartupError("cannot open a display");
   gdk_set_program_class(identifier.c_str());
+  // The page is always dark; the pop-ups GTK draws for it (a drop-down's list) should be too.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
   window_ = std::make_unique<GtkAppWindow>();
   set_icon(window_->widget());
   g_signal_connect(window_->widget(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
