@@ -65,20 +65,20 @@ void HostServices::on_message(std::string message, std::function<void(std::strin
   });
 }
 
-// A reload (the settings wipe reloads the page) must not leave the last vault on offer to the
-// network, nor subscriptions of the old page, nor a question that page can no longer answer.
-void HostServices::on_page_load() {
+// The old page can no longer withdraw the vault from the network, merge what the phone posts or
+// answer a question: nothing handed to it may outlive it.
+void HostServices::forget_page() {
   events_.reset();
   shared_vault_.reset();
   sync_consent_.end_visit();
 }
 
-// The page that held the vault is gone, and with it the only one who could withdraw the vault from
-// the network or merge what the phone posts: neither may outlive it until the reload commits.
+// A reload (the settings wipe reloads the page) starts a new page.
+void HostServices::on_page_load() { forget_page(); }
+
+// Done at once, not when the reload commits: until then the dead page's vault would stay on offer.
 void HostServices::on_web_process_ended(std::string_view reason) {
-  events_.reset();
-  shared_vault_.reset();
-  sync_consent_.end_visit();
+  forget_page();
   std::cerr << "lockwell-desktop: the web process ended (" << reason << "); the page is loaded again, locked"
             << std::endl;
 }

@@ -48,6 +48,8 @@ class HostServices {
   void shut_down();
 
  private:
+  void forget_page();
+
   const std::string run_key_;
   WorkerPool pool_;
   sync::SharedVault shared_vault_;

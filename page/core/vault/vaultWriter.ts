@@ -43,8 +43,7 @@ export function createVaultWriter(
 ) {
   const unsaved = createStore<UnsavedState>()(() => ({ failure: null }));
   let queued: Job | null = null;
-  // The newest change, failed and not yet superseded.
-  let failed: Job | null = null;
+  // Set while the newest change, failed and not yet superseded, waits to be tried again.
   let retry: ReturnType<typeof setTimeout> | null = null;
   let running = false;
   let round = 0;
@@ -55,16 +54,12 @@ export function createVaultWriter(
   function stopRetrying() {
     if (retry !== null) clearTimeout(retry);
     retry = null;
-    failed = null;
   }
 
   function retryLater(job: Job) {
-    failed = job;
     retry = setTimeout(() => {
       retry = null;
-      if (failed === null) return;
-      queued = failed;
-      failed = null;
+      queued = job;
       start();
     }, RETRY_DELAY_MS);
   }
@@ -96,7 +91,7 @@ export function createVaultWriter(
   }
 
   function wipeOnceIdle() {
-    if (!wipeWhenIdle || running || failed !== null) return;
+    if (!wipeWhenIdle || running || retry !== null) return;
     wipeWhenIdle = false;
     wipe();
   }
