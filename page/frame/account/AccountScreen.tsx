@@ -3,6 +3,7 @@ import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import {
   EMPTY_FORM,
+  INCORRECT_PASSWORD,
   validateAccountForm,
   type AccountErrors,
   type AccountForm as Form,
@@ -23,7 +24,7 @@ import { ModeSwitch } from "./ModeSwitch";
 
 const UNLOCK_MESSAGES: Record<Exclude<UnlockOutcome, "unlocked">, string> = {
   "no-vault": "No vault found on this device.",
-  "wrong-password": "Incorrect Master Password.",
+  "wrong-password": INCORRECT_PASSWORD,
   unreadable: "Vault data could not be read. Your stored vault was left untouched.",
 };
 
