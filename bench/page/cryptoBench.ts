@@ -84,7 +84,8 @@ export function formatBenchTable(rows: BenchRow[], where: string): string {
   return [
     `Vault cryptography in ${where}: medians of ${RUNS} runs, in ms.`,
     "",
-    "| logins | vault JSON | derivePbkdf2Key | encryptVault | decryptVault + parse | unlock (derive + decrypt + parse) |",
+    // The Argon2id key of newer vaults comes from the host, and is timed with the app.
+    "| logins | vault JSON | PBKDF2 key (earlier vaults) | encryptVault | decryptVault + parse | unlock of an earlier vault (PBKDF2 + decrypt + parse) |",
     "|---:|---:|---:|---:|---:|---:|",
     ...rows.map(
       (row) =>

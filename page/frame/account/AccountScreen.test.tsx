@@ -26,6 +26,7 @@ const MESSAGES = [
   "No vault found on this device.",
   "Incorrect Master Password.",
   "Vault data could not be read. Your stored vault was left untouched.",
+  "The vault could not be created. Nothing was stored.",
 ];
 
 let host: FakeHost;
@@ -289,6 +290,21 @@ describe("creating", () => {
     expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(host.saved).toMatchObject({ user_email: "ana@example.org", vault_salt: expect.any(String) });
     expect(vaultStore.getState().masterKey).not.toBeNull();
+  });
+
+  it("says so and stores nothing when no key can be made", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    host.failures.set("plugin:kdf|argon2", "argon2: out of memory");
+    const onUnlock = await show();
+    await fill(NEW_ACCOUNT);
+    await user.click(submitButton());
+
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "The vault could not be created. Nothing was stored.",
+    );
+    expect(writes()).toEqual([]);
+    expect(onUnlock).not.toHaveBeenCalled();
+    expect(field("password")).toHaveValue(PASSWORD);
   });
 
   it.each<[string, (host: FakeHost) => unknown]>([

@@ -28,6 +28,8 @@ const UNLOCK_MESSAGES: Record<Exclude<UnlockOutcome, "unlocked">, string> = {
   unreadable: "Vault data could not be read. Your stored vault was left untouched.",
 };
 
+const CREATE_FAILED = "The vault could not be created. Nothing was stored.";
+
 const UNREADABLE_FILE_WARNING =
   "Your vault file could not be read. It will be kept as a backup when you create a new vault.";
 
@@ -71,8 +73,9 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
 
   async function create() {
     setBusy(true);
-    if (await createVault(form.email, form.password)) onUnlock();
-    else setBusy(false);
+    if (await createVault(form.email, form.password)) return onUnlock();
+    setBusy(false);
+    setErrors({ general: CREATE_FAILED });
   }
 
   async function unlock() {
