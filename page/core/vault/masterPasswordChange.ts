@@ -28,7 +28,7 @@ export const changeMasterPassword = pendingWrite(
       // Locked while waiting for its turn: the items have left memory, and storing none would
       // lose the vault. The file keeps it under the current password.
       if (vault.masterKey !== openKey) return null;
-      return storeUnderNewKey(next, vault.items);
+      return storeUnderNewKey(next, vault.items, openKey);
     });
     if (newKey === null) return "failed";
     // A lock during the re-key left nothing to swap; the writes it let finish took the new key.

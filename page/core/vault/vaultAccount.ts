@@ -82,7 +82,7 @@ export const unlockVault = pendingWrite(async (password: string): Promise<Unlock
   const items = stored.status === "absent" ? [] : await decryptVault(stored.value, masterKey);
   if (items === null) return "unreadable";
 
-  if (kdf === null && (await openUnderNewKey(password, items))) return "unlocked";
+  if (kdf === null && (await openUnderNewKey(password, items, masterKey))) return "unlocked";
   // A vault whose upgrade failed stays under its old key, which is the key the file holds.
   open(masterKey, items);
   return "unlocked";
@@ -93,8 +93,8 @@ export const unlockVault = pendingWrite(async (password: string): Promise<Unlock
  * Its re-key is the one write of the vault that opening it needs. False when the file still holds
  * the old vault.
  */
-async function openUnderNewKey(password: string, items: VaultItem[]): Promise<boolean> {
-  const key = await rekeyVault(() => storeUnderNewKey(password, items));
+async function openUnderNewKey(password: string, items: VaultItem[], oldKey: string): Promise<boolean> {
+  const key = await rekeyVault(() => storeUnderNewKey(password, items, oldKey));
   if (key === null) return false;
   vaultStore.getState().openStored(key, items);
   return true;
