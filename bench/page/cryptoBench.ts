@@ -1,7 +1,7 @@
 // The vault cryptography on realistic vaults. Uses only Web Crypto and the clock, so the same
 // module runs in Node (crypto.bench.ts) and can be bundled into a page build to run in the web view.
 
-import { deriveMasterKey, generateSalt } from "../../page/core/cipher";
+import { derivePbkdf2Key, generateSalt } from "../../page/core/cipher";
 import { decryptVault, encryptVault } from "../../page/core/vault/vaultCipher";
 import type { VaultItem } from "../../page/core/vault/vaultItem";
 
@@ -62,7 +62,7 @@ async function median(action: () => Promise<unknown>): Promise<number> {
 export async function runCryptoBench(): Promise<BenchRow[]> {
   const password = "correct horse battery staple";
   const salt = generateSalt();
-  const masterKey = await deriveMasterKey(password, salt);
+  const masterKey = await derivePbkdf2Key(password, salt);
   const rows: BenchRow[] = [];
   for (const logins of SIZES) {
     const items = makeVault(logins);
@@ -70,10 +70,10 @@ export async function runCryptoBench(): Promise<BenchRow[]> {
     rows.push({
       logins,
       jsonBytes: new TextEncoder().encode(JSON.stringify(items)).length,
-      deriveMs: await median(() => deriveMasterKey(password, salt)),
+      deriveMs: await median(() => derivePbkdf2Key(password, salt)),
       encryptMs: await median(() => encryptVault(items, masterKey)),
       decryptMs: await median(() => decryptVault(stored, masterKey)),
-      unlockMs: await median(async () => decryptVault(stored, await deriveMasterKey(password, salt))),
+      unlockMs: await median(async () => decryptVault(stored, await derivePbkdf2Key(password, salt))),
     });
   }
   return rows;
@@ -84,7 +84,8 @@ export function formatBenchTable(rows: BenchRow[], where: string): string {
   return [
     `Vault cryptography in ${where}: medians of ${RUNS} runs, in ms.`,
     "",
-    "| logins | vault JSON | deriveMasterKey | encryptVault | decryptVault + parse | unlock (derive + decrypt + parse) |",
+    // The Argon2id key of newer vaults comes from the host, and is timed with the app.
+    "| logins | vault JSON | PBKDF2 key (earlier vaults) | encryptVault | decryptVault + parse | unlock of an earlier vault (PBKDF2 + decrypt + parse) |",
     "|---:|---:|---:|---:|---:|---:|",
     ...rows.map(
       (row) =>

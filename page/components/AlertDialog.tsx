@@ -1,8 +1,6 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
-import { AnimatePresence, m } from "motion/react";
-import { useEffect, useId, useSyncExternalStore } from "react";
-import { createPortal } from "react-dom";
-import { LazyAnimations } from "./LazyAnimations";
+import { useEffect, useId } from "react";
+import { Modal, modalButtonClass } from "./Modal";
 
 export interface AlertButton {
   text: string;
@@ -26,7 +24,7 @@ export interface AlertDialogProps {
   onClose: () => void;
 }
 
-// Maps, not object literals, so a type or style such as "constructor" falls back to the default.
+// A map, not an object literal, so a type such as "constructor" falls back to the default.
 const LOOKS = new Map<string, { Icon: LucideIcon; colour: string; disc: string }>([
   ["info", { Icon: Info, colour: "text-primary", disc: "bg-primary/10" }],
   ["success", { Icon: CircleCheck, colour: "text-success", disc: "bg-success/10" }],
@@ -35,21 +33,8 @@ const LOOKS = new Map<string, { Icon: LucideIcon; colour: string; disc: string }
 ]);
 const INFO_LOOK = LOOKS.get("info")!;
 
-const BUTTON_STYLES = new Map([
-  ["cancel", "bg-inputBg text-text hover:bg-border"],
-  ["destructive", "bg-danger text-on-filled hover:bg-danger-hover"],
-]);
-const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
-
 // Not the autofocus attribute, which browsers honour only while a document loads.
 const focusOnMount = (element: HTMLButtonElement | null) => element?.focus();
-
-const noSubscription = () => () => {};
-const clientSnapshot = () => true;
-const serverSnapshot = () => false;
-
-const HIDDEN = { opacity: 0, scale: 0.95, y: 10 };
-const SHOWN = { opacity: 1, scale: 1, y: 0 };
 
 /**
  * The modal for results, errors and confirmations. It closes only through its buttons: the
@@ -64,10 +49,6 @@ export function AlertDialog({
   buttons = [],
   onClose,
 }: AlertDialogProps) {
-  // The build renders the locked screen into static markup, where a portal can't go; a portal adds
-  // no nodes where it stands, so leaving it out there and while the page takes over that markup
-  // keeps both alike.
-  const mounted = useSyncExternalStore(noSubscription, clientSnapshot, serverSnapshot);
   const titleId = useId();
   const messageId = useId();
   const { Icon, colour, disc } = LOOKS.get(type) ?? INFO_LOOK;
@@ -91,57 +72,30 @@ export function AlertDialog({
     return () => window.removeEventListener("keydown", onKey);
   });
 
-  if (!mounted) return null;
-  // Portalled to the body so the overlay also covers the title bar, whatever the caller's layout.
-  return createPortal(
-    <LazyAnimations>
-      <AnimatePresence>
-        {visible && (
-          <m.div
-            className="fixed inset-0 z-50 flex items-center justify-center bg-black/60 p-4 backdrop-blur-xs"
-            initial={{ opacity: 0 }}
-            animate={{ opacity: 1 }}
-            exit={{ opacity: 0 }}
+  return (
+    <Modal visible={visible} role="alertdialog" labelledBy={titleId} describedBy={messageId}>
+      <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
+        <Icon size={32} className={colour} aria-hidden="true" />
+      </div>
+      <h2 id={titleId} className="mt-4 text-center text-xl font-bold text-text">
+        {title}
+      </h2>
+      <p id={messageId} className="mt-2 text-center leading-relaxed text-subText">
+        {message}
+      </p>
+      <div className="mt-6 flex w-full gap-3">
+        {row.map((button, index) => (
+          <button
+            key={`${index}:${button.text}`}
+            type="button"
+            ref={button.autoFocus ? focusOnMount : undefined}
+            className={modalButtonClass(button.style)}
+            onClick={() => press(button)}
           >
-            <m.div
-              role="alertdialog"
-              aria-modal="true"
-              aria-labelledby={titleId}
-              aria-describedby={messageId}
-              className="flex w-full max-w-sm flex-col items-center rounded-3xl border border-border bg-card p-6 shadow-2xl"
-              initial={HIDDEN}
-              animate={SHOWN}
-              exit={HIDDEN}
-            >
-              <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
-                <Icon size={32} className={colour} aria-hidden="true" />
-              </div>
-              <h2 id={titleId} className="mt-4 text-center text-xl font-bold text-text">
-                {title}
-              </h2>
-              <p id={messageId} className="mt-2 text-center leading-relaxed text-subText">
-                {message}
-              </p>
-              <div className="mt-6 flex w-full gap-3">
-                {row.map((button, index) => (
-                  <button
-                    key={`${index}:${button.text}`}
-                    type="button"
-                    ref={button.autoFocus ? focusOnMount : undefined}
-                    className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
-                      BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
-                    }`}
-                    onClick={() => press(button)}
-                  >
-                    {button.text}
-                  </button>
-                ))}
-              </div>
-            </m.div>
-          </m.div>
-        )}
-      </AnimatePresence>
-    </LazyAnimations>,
-    document.body,
+            {button.text}
+          </button>
+        ))}
+      </div>
+    </Modal>
   );
 }

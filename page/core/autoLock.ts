@@ -1,3 +1,5 @@
+import { localPreference } from "./localPreference";
+
 /** The window events that count as the user being there. */
 export const ACTIVITY_EVENTS = ["mousedown", "mousemove", "keydown", "scroll", "touchstart"] as const;
 
@@ -15,15 +17,7 @@ export function autoLockDelay(preference: string | null): number | null {
   return Math.min((minutes > 0 ? minutes : DEFAULT_MINUTES) * 60_000, LONGEST_DELAY_MS);
 }
 
-const PREFERENCE_KEY = "autoLockTime";
-
-export function readAutoLockPreference(): string | null {
-  return localStorage.getItem(PREFERENCE_KEY);
-}
-
-export function saveAutoLockPreference(preference: string): void {
-  localStorage.setItem(PREFERENCE_KEY, preference);
-}
+export const autoLockPreference = localPreference("autoLockTime");
 
 /**
  * Calls `onLock` once after the preferred delay without activity on `target`. The preference is
@@ -33,7 +27,7 @@ export function saveAutoLockPreference(preference: string): void {
 export function watchInactivity(
   target: Window,
   onLock: () => void,
-  readPreference: () => string | null = readAutoLockPreference,
+  readPreference: () => string | null = autoLockPreference.read,
 ): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { decodeBase64 } from "./base64";
-import { decryptText, deriveMasterKey, encryptText, generateSalt, sealInPieces } from "./cipher";
+import { decryptText, derivePbkdf2Key, encryptText, generateSalt, sealInPieces } from "./cipher";
 import { opensslDecrypt, opensslEncrypt } from "./testing/openssl";
 
 const KEY = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
@@ -11,7 +11,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("deriveMasterKey", () => {
+describe("derivePbkdf2Key", () => {
   // Reference values from Python's hashlib.pbkdf2_hmac("sha256", password, salt, 5000, 32).
   it.each([
     [
@@ -46,7 +46,7 @@ describe("deriveMasterKey", () => {
       "89376e9ef758e66e49cd64d1822da18c6e54dca723b4e765569b1a8ace6bd759",
     ],
   ])("derives the reference key for %j", async (password, salt, expected) => {
-    await expect(deriveMasterKey(password, salt)).resolves.toBe(expected);
+    await expect(derivePbkdf2Key(password, salt)).resolves.toBe(expected);
   });
 });
 

@@ -29,7 +29,7 @@ export function generateSalt(): string {
 }
 
 /** PBKDF2-HMAC-SHA-256 of the password over the salt text, as 64 lowercase hex characters. */
-export async function deriveMasterKey(password: string, salt: string): Promise<string> {
+export async function derivePbkdf2Key(password: string, salt: string): Promise<string> {
   const material = await crypto.subtle.importKey("raw", encoder.encode(password), "PBKDF2", false, [
     "deriveBits",
   ]);

@@ -1,5 +1,6 @@
 import { createStore } from "zustand/vanilla";
-import { invoke, listen, unlisten } from "./bridge";
+import { invoke } from "./bridge";
+import { subscribe } from "./hostEvents";
 import { pendingWritesSettled } from "./pendingWrites";
 import { unsavedChanges } from "./vault/vaultStore";
 
@@ -43,13 +44,5 @@ export function answerCloseQuestion(close: boolean) {
  * the function that stops answering.
  */
 export function answerCloseRequests(): () => void {
-  const subscription = listen(CLOSE_REQUESTED, closeWindow).catch((error: unknown) => {
-    console.error("Failed to listen for close requests:", error);
-    return null;
-  });
-  return () => {
-    subscription
-      .then((id) => (id === null ? undefined : unlisten(CLOSE_REQUESTED, id)))
-      .catch((error: unknown) => console.error("Failed to stop listening for close requests:", error));
-  };
+  return subscribe(CLOSE_REQUESTED, closeWindow, "close requests");
 }

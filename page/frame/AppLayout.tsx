@@ -8,12 +8,12 @@ import { TitleBar } from "./TitleBar";
  * The unlocked frame: it fills the window exactly and never scrolls as a whole. It brings the
  * router, which reads the path the history kept through every lock.
  */
-export function AppLayout() {
+export function AppLayout({ onLock }: { onLock: () => void }) {
   return (
     <BrowserRouter>
       <div className="flex h-full overflow-hidden bg-background">
         <TitleBar />
-        <Sidebar />
+        <Sidebar onLock={onLock} />
         <main className="min-w-0 flex-1 bg-background pt-8">
           <ContentArea>
             <AppRoutes />

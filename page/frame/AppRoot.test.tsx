@@ -98,6 +98,9 @@ describe("the sidebar", () => {
   it("lists its entries in order, Settings at the bottom", async () => {
     await startUnlocked("/vault");
     expect(screen.getAllByRole("link").map((link) => link.textContent)).toEqual(ENTRIES);
+    // The Lock entry is a button, just above Settings.
+    const settings = screen.getByRole("link", { name: "Settings" });
+    expect(screen.getByRole("button", { name: "Lock" }).nextElementSibling).toBe(settings);
   });
 
   it.each<[string, string | null]>([
@@ -192,7 +195,7 @@ describe("auto-lock", () => {
     // The e-mail arrives once the store has answered, after the field is there.
     await waitFor(() => expect(screen.getByPlaceholderText("Email Address")).toHaveValue("ana@example.org"));
     // The account screen reads the store again; nothing is written to it.
-    const readOnly = ["plugin:store|get", "plugin:store|unreadable_file"];
+    const readOnly = ["plugin:store|get", "plugin:store|unreadable_file", "clear_secret_clipboard"];
     expect(host.calls.slice(callsBefore).filter(({ cmd }) => !readOnly.includes(cmd))).toEqual([]);
 
     await unlock(user);
@@ -222,5 +225,46 @@ describe("auto-lock", () => {
     window.dispatchEvent(new KeyboardEvent("keydown"));
     await advance(15 * 60_000);
     await waitFor(() => expect(locked()).toBe(true));
+  });
+});
+
+describe("locking by hand and with the screen", () => {
+  const locked = () => screen.queryByRole("navigation") === null;
+  const clears = () => host.calls.filter(({ cmd }) => cmd === "clear_secret_clipboard").length;
+
+  it.each<[string, (user: ReturnType<typeof userEvent.setup>) => unknown]>([
+    ["the Lock entry", (user) => user.click(screen.getByRole("button", { name: "Lock" }))],
+    ["Ctrl+L", (user) => user.keyboard("{Control>}l{/Control}")],
+    [
+      "a lock request from the host",
+      async () => {
+        // The frame listens from its first frame after the unlock.
+        await waitFor(() => expect(host.listenerCount("lock-requested")).toBe(1));
+        act(() => host.emit("lock-requested", { reason: "screensaver" }));
+      },
+    ],
+  ])("%s locks as the timer does: the change being written and the path are kept", async (_, lockNow) => {
+    const user = await startUnlocked("/wallet");
+    const release = host.hold("plugin:store|save");
+    act(() => vaultStore.getState().addItem({ type: "password", name: "Unsaved" }));
+    await lockNow(user);
+
+    await waitFor(() => expect(locked()).toBe(true));
+    expect(vaultStore.getState()).toMatchObject({ items: [], masterKey: null });
+    expect(clears()).toBe(1);
+    expect(host.listenerCount("lock-requested")).toBe(0);
+    release();
+    await unlock(user);
+    expect(window.location.pathname).toBe("/wallet");
+    expect(vaultStore.getState().items.map((item) => item.name)).toEqual(["Unsaved", "Mail"]);
+  });
+
+  it("leaves the vault open at a lock request when the user turned that off", async () => {
+    localStorage.setItem("lockWhenScreenLocks", "false");
+    await startUnlocked("/vault");
+    await waitFor(() => expect(host.listenerCount("lock-requested")).toBe(1));
+    act(() => host.emit("lock-requested", { reason: "sleep" }));
+    expect(locked()).toBe(false);
+    expect(clears()).toBe(0);
   });
 });

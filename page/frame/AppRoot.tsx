@@ -1,12 +1,13 @@
 import { Suspense, useCallback, useEffect, useState } from "react";
 import { lazyScreen } from "../components/lazyScreen";
+import { clearSecretClipboard } from "../core/secretClipboard";
 import { vaultStore } from "../core/vault/vaultStore";
 import { answerCloseRequests } from "../core/windowControls";
 import { AccountScreen } from "./account/AccountScreen";
 import { CloseQuestion } from "./CloseQuestion";
 import { TitleBar } from "./TitleBar";
 import { UnsavedChangesBanner } from "./UnsavedChangesBanner";
-import { useAutoLock } from "./useAutoLock";
+import { useLockTriggers } from "./useLockTriggers";
 
 // The unlocked layout, with the router and every screen, is fetched while the user types the password.
 const AppLayout = lazyScreen(() => import("./AppLayout").then((m) => m.AppLayout));
@@ -17,11 +18,13 @@ const AppLayout = lazyScreen(() => import("./AppLayout").then((m) => m.AppLayout
  */
 export function AppRoot() {
   const [unlocked, setUnlocked] = useState(false);
+  // Every way of locking comes here: the writes still running finish under the key they hold.
   const lock = useCallback(() => {
     vaultStore.getState().clearVault();
     setUnlocked(false);
+    void clearSecretClipboard();
   }, []);
-  useAutoLock(unlocked, lock);
+  useLockTriggers(unlocked, lock);
   useEffect(answerCloseRequests, []);
 
   // The router lives in the unlocked layout only: the locked one needs no location, which lets
@@ -32,7 +35,7 @@ export function AppRoot() {
       <div className="min-h-0 flex-1">
         {unlocked ? (
           <Suspense fallback={<TitleBar />}>
-            <AppLayout />
+            <AppLayout onLock={lock} />
           </Suspense>
         ) : (
           <div className="flex h-full flex-col bg-background pt-8">

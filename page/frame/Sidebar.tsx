@@ -1,9 +1,9 @@
-import { CreditCard, Radar, RefreshCw, Settings, Shield, Sparkles } from "lucide-react";
+import { CreditCard, Lock, Radar, RefreshCw, Settings, Shield, Sparkles } from "lucide-react";
 import { Link } from "react-router";
-import { SidebarLink } from "./SidebarLink";
+import { sidebarEntryClass, SidebarLink } from "./SidebarLink";
 
 /** The navigation column of the unlocked layout; its top lies under the title bar. */
-export function Sidebar() {
+export function Sidebar({ onLock }: { onLock: () => void }) {
   return (
     <aside className="flex h-full w-56 shrink-0 flex-col border-r border-border bg-card pt-8">
       <div className="flex h-16 shrink-0 items-center gap-3 border-b border-border px-6">
@@ -24,7 +24,11 @@ export function Sidebar() {
         <SidebarLink to="/radar" label="Breach Radar" icon={Radar} />
         <SidebarLink to="/sync" label="Device Sync" icon={RefreshCw} />
       </nav>
-      <div className="mt-auto border-t border-border p-3">
+      <div className="mt-auto flex flex-col gap-2 border-t border-border p-3">
+        <button type="button" className={sidebarEntryClass(false)} onClick={onLock}>
+          <Lock size={20} aria-hidden="true" />
+          Lock
+        </button>
         <SidebarLink to="/settings" label="Settings" icon={Settings} />
       </div>
     </aside>

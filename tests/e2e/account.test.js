@@ -49,6 +49,7 @@ describe("account screen and frame", () => {
     assert.deepEqual(Object.keys(stored).sort(), [
       "user_email",
       "vault_data",
+      "vault_kdf",
       "vault_salt",
       "vault_validation",
     ]);

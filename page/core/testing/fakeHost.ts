@@ -1,8 +1,10 @@
+import { sha256 } from "@noble/hashes/sha2.js";
 import type { HostEvent, LockwellBridge, TextInPieces } from "../bridge";
+import { decodeBase64, encodeBase64 } from "../base64";
 
 // An in-memory stand-in for the host behind `window.__lockwell`, for page tests: the store service
-// for one store (handle 1), the two sync commands and event delivery, with hooks to fail, hold or
-// answer chosen commands.
+// for one store (handle 1), the sync, key derivation and clipboard commands and event delivery,
+// with hooks to fail, hold or answer chosen commands.
 
 /** What the fake's `get_sync_connection_string` answers unless told otherwise. */
 export const FAKE_CONNECTION_STRING = "http://192.0.2.2:8080";
@@ -16,7 +18,10 @@ export interface FakeHost {
   readonly calls: { cmd: string; args: Record<string, unknown> }[];
   /** What the store reports about its file: true when it was there but could not be read. */
   unreadableFile: boolean;
-  /** Commands that reject with the given error value instead of running. */
+  /**
+   * Commands that reject with the given error value instead of running; a store command named with
+   * a key ("plugin:store|set vault_salt") fails for that key only.
+   */
   readonly failures: Map<string, unknown>;
   /** Every vault `seed_desktop_vault` was given, in order. */
   readonly seeded: unknown[];
@@ -33,6 +38,39 @@ export interface FakeHost {
 }
 
 const STORE_RID = 1;
+
+// The host's limits for "plugin:kdf|argon2", refused alike so the page's checks meet the same edges.
+const ARGON2_LIMITS = { memory: [8192, 1048576], iterations: [1, 50], parallelism: [1, 8] } as const;
+
+/**
+ * A fast, deterministic stand-in for the host's Argon2id: SHA-256 over the parameters, salt and
+ * password, so a test sees a different key for any change of them. Refuses what the host refuses.
+ */
+async function fakeArgon2(args: Record<string, unknown>): Promise<string> {
+  if (args.type !== "id" && args.type !== "d") throw `argon2: invalid type`;
+  for (const [name, [least, most]] of Object.entries(ARGON2_LIMITS)) {
+    const value = args[name];
+    if (!Number.isInteger(value) || (value as number) < least || (value as number) > most)
+      throw `argon2: invalid ${name}`;
+  }
+  const salt = typeof args.salt === "string" ? decodeBase64(args.salt) : null;
+  if (salt === null || salt.length < 8) throw "argon2: invalid salt";
+  const password = typeof args.password === "string" ? decodeBase64(args.password) : null;
+  if (password === null) throw "argon2: invalid password";
+  const label = `${String(args.type)}:${String(args.memory)}:${String(args.iterations)}:${String(args.parallelism)}:`;
+  return encodeBase64(sha256(new TextEncoder().encode(label + args.salt + ":" + args.password)));
+}
+
+/** What `copy_secret` accepts as its delay: null for never, or 1 s to an hour in whole milliseconds. */
+function checkClearDelay(clearAfterMs: unknown) {
+  if (clearAfterMs === null) return;
+  if (
+    !Number.isInteger(clearAfterMs) ||
+    (clearAfterMs as number) < 1000 ||
+    (clearAfterMs as number) > 3_600_000
+  )
+    throw "copy_secret: invalid clearAfterMs";
+}
 
 // Listener ids run on across hosts: a component of an earlier test may stop listening only after
 // the next test has installed its host, and must not take that test's listener with it.
@@ -110,6 +148,13 @@ export function installFakeHost(): FakeHost {
       seeded.push(vault);
       return null;
     },
+    "plugin:kdf|argon2": fakeArgon2,
+    copy_secret: ({ text, clearAfterMs }) => {
+      if (typeof text !== "string") throw "copy_secret: invalid text";
+      checkClearDelay(clearAfterMs);
+      return null;
+    },
+    clear_secret_clipboard: () => null,
   };
 
   const bridge: LockwellBridge = {
@@ -123,10 +168,11 @@ export function installFakeHost(): FakeHost {
         call.args = args;
         // Answers always come later, as they do over the real bridge.
         await (holds.get(cmd) ?? Promise.resolve());
-        if (failures.has(cmd)) throw failures.get(cmd);
+        const failing = [`${cmd} ${String(args.key)}`, cmd].find((name) => failures.has(name));
+        if (failing !== undefined) throw failures.get(failing);
         const command = answers.get(cmd) ?? commands[cmd];
         if (!command) throw `Command ${cmd} not found`;
-        return command(args);
+        return await command(args);
       } finally {
         inFlight -= 1;
       }

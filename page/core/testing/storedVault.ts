@@ -1,24 +1,39 @@
-import { deriveMasterKey, encryptText, generateSalt } from "../cipher";
-import { CHECK_STRING } from "../vault/vaultAccount";
-import { encryptVault } from "../vault/vaultCipher";
+import { generateSalt } from "../cipher";
+import { deriveVaultKey, NEW_VAULT_KDF, parseVaultKdf, type StoredKdf } from "../vault/vaultKdf";
+import { opensValidation, sealValidation } from "../vault/vaultValidation";
+import { decryptVault, encryptVault } from "../vault/vaultCipher";
 import type { VaultItem } from "../vault/vaultItem";
 import type { FakeHost } from "./fakeHost";
 
 /**
- * Puts a vault into the fake host's store as a creation leaves it: the e-mail, salt, validation
- * value and, unless `items` is null, the encrypted vault. Gives the vault's key.
+ * Puts a vault into the fake host's store as a creation leaves it: the e-mail, key parameters,
+ * salt, validation value and, unless `items` is null, the encrypted vault. A null `kdf` stores a
+ * vault of the earlier kind, which has no "vault_kdf". Gives the vault's key.
  */
 export async function storeVault(
   host: FakeHost,
   password: string,
   items: VaultItem[] | null = [],
   email = "ana@example.org",
+  kdf: StoredKdf = NEW_VAULT_KDF,
 ) {
   const salt = generateSalt();
-  const key = await deriveMasterKey(password, salt);
+  const key = (await deriveVaultKey(password, salt, kdf))!;
   host.entries.set("user_email", email);
+  if (kdf) host.entries.set("vault_kdf", JSON.stringify(kdf));
   host.entries.set("vault_salt", salt);
-  host.entries.set("vault_validation", await encryptText(CHECK_STRING, key));
+  host.entries.set("vault_validation", await sealValidation(key));
   if (items) host.entries.set("vault_data", await encryptVault(items, key));
   return { key, salt };
+}
+
+/**
+ * The key and items that a store's values (the saved file, or the host's memory) hold for this
+ * password; null when the password doesn't open them.
+ */
+export async function openStored(values: Record<string, unknown> | null, password: string) {
+  const { vault_kdf: kdf, vault_salt: salt, vault_validation: validation, vault_data: data } = values ?? {};
+  const key = await deriveVaultKey(password, String(salt), kdf ? parseVaultKdf(String(kdf)) : null);
+  if (key === null || !(await opensValidation(String(validation), key))) return null;
+  return { key, items: await decryptVault(String(data), key) };
 }

@@ -13,15 +13,22 @@ const vaultJson = createVaultJson();
  * before, and its pieces are read from it.
  */
 export async function persistVault(items: readonly VaultItem[], masterKey: string): Promise<StoreFailure> {
+  // Saving after a failed set would write the store's older vault and report success.
+  return (await setVaultData(items, masterKey)) ?? (await saveStore());
+}
+
+/**
+ * Sets "vault_data" to the items sealed under this key, without saving; under the same rule of one
+ * at a time as `persistVault`.
+ */
+export async function setVaultData(items: readonly VaultItem[], masterKey: string): Promise<StoreFailure> {
   // The JSON is made in slices, and never in the task of the change itself: the first write of
   // thousands of entries takes tens of milliseconds. The key is made meanwhile.
   const sealing = await sealInPieces(vaultJson.write(items), masterKey);
   if (sealing === null) return "the vault could not be encrypted";
   // A large vault's cipher text takes a while to make and to hand to the host: each piece crosses
   // while the next is encrypted.
-  const set = await setSecureItem("vault_data", textInPieces(sealing.length, sealing.pieces));
-  // Saving after a failed set would write the store's older vault and report success.
-  return set ?? (await saveStore());
+  return setSecureItem("vault_data", textInPieces(sealing.length, sealing.pieces));
 }
 
 /** Wipes the vault's JSON that writes keep between them; never while a write runs. */

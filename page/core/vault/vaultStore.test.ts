@@ -65,6 +65,7 @@ describe("VaultStore operations", () => {
     cancel: vi.fn(),
     idle: vi.fn(),
     forget: vi.fn(),
+    rekey: vi.fn(),
     unsaved: createStore<UnsavedState>()(() => ({ failure: null })),
   });
 

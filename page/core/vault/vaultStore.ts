@@ -11,6 +11,8 @@ export interface VaultState {
   masterKey: string | null;
   setMasterKey(masterKey: string): void;
   setItems(items: VaultItem[]): void;
+  /** Opens items that the store already holds under this key, writing nothing. */
+  openStored(masterKey: string, items: VaultItem[]): void;
   addItem(fields: NewItemFields): void;
   updateItem(id: string, fields: ItemFields): void;
   deleteItem(id: string): void;
@@ -40,6 +42,7 @@ export function createVaultStore(writer: VaultWriter) {
       masterKey: null,
       setMasterKey: (masterKey) => set({ masterKey }),
       setItems: change,
+      openStored: (masterKey, items) => set({ masterKey, items }),
       addItem(fields) {
         const now = Date.now();
         change([{ id: crypto.randomUUID(), created_at: now, updated_at: now, ...fields }, ...get().items]);
@@ -71,4 +74,9 @@ export const unsavedChanges = writer.unsaved;
 /** Resolves once no write of the vault runs or waits; see `VaultWriter.idle`. */
 export function vaultWritesSettled(): Promise<void> {
   return writer.idle();
+}
+
+/** Stores the vault under a new key between the vault's own writes; see `VaultWriter.rekey`. */
+export function rekeyVault(store: () => Promise<string | null>): Promise<string | null> {
+  return writer.rekey(store);
 }

@@ -149,6 +149,77 @@ describe("createVaultWriter", () => {
     expect(error).toHaveBeenCalledWith("Failed to write vault to disk:", expect.any(Error));
   });
 
+  describe("rekey", () => {
+    const NEW_KEY = "60303ae22b998861bce3b28f33eec1be758a213c86c93c076dbe9f558c11c752";
+
+    /** A re-key that ends, with `outcome`, only when the test says so. */
+    function heldRekey(outcome: () => string | null) {
+      let finish = () => {};
+      const store = vi.fn(async () => {
+        await new Promise<void>((resolve) => (finish = resolve));
+        return outcome();
+      });
+      return { store, finish: () => finish() };
+    }
+
+    it.each([
+      ["stores the vault", () => NEW_KEY, NEW_KEY],
+      ["fails", () => null, KEY],
+      [
+        "throws",
+        () => {
+          throw new Error("bug");
+        },
+        KEY,
+      ],
+    ])(
+      "runs after the running write, holds changes back, and when it %s writes them with the file's key",
+      async (_, outcome, fileKey) => {
+        vi.spyOn(console, "error").mockImplementation(() => {});
+        const { persist, written, finishNext } = recordingPersist();
+        const writer = createVaultWriter(persist);
+        const { store, finish } = heldRekey(outcome);
+
+        writer.write(vault("a"), KEY);
+        const rekeyed = writer.rekey(store);
+        expect(store).not.toHaveBeenCalled();
+        await finishNext();
+        expect(store).toHaveBeenCalled();
+
+        writer.write(vault("b", "a"), KEY);
+        const settled = vi.fn();
+        void writer.idle().then(settled);
+        await new Promise((resolve) => setTimeout(resolve));
+        expect(written).toEqual(["a"]);
+        finish();
+        await expect(rekeyed).resolves.toBe(fileKey === NEW_KEY ? NEW_KEY : null);
+        await vi.waitFor(() => expect(written).toEqual(["a", "b,a"]));
+        expect(persist).toHaveBeenLastCalledWith(vault("b", "a"), fileKey);
+        expect(settled).not.toHaveBeenCalled();
+        await finishNext();
+        expect(settled).toHaveBeenCalled();
+      },
+    );
+
+    it("gives a failed write waiting to be tried again the new key", async () => {
+      vi.useFakeTimers();
+      try {
+        const persist = vi.fn<(items: readonly VaultItem[], key: string) => Promise<string | null>>(
+          async () => null,
+        );
+        persist.mockResolvedValueOnce("disk full");
+        const writer = createVaultWriter(persist);
+        writer.write(vault("a"), KEY);
+        await vi.advanceTimersByTimeAsync(0);
+        await expect(writer.rekey(async () => NEW_KEY)).resolves.toBe(NEW_KEY);
+        await vi.advanceTimersByTimeAsync(RETRY_DELAY_MS);
+        expect(persist).toHaveBeenLastCalledWith(vault("a"), NEW_KEY);
+      } finally {
+        vi.useRealTimers();
+      }
+    });
+  });
+
   describe("when a write fails", () => {
     const FULL = "No space left on device (os error 28)";
 

@@ -18,6 +18,13 @@ export interface VaultWriter {
   cancel(): void;
   /** Resolves once no write runs and none is queued; a failed one waiting to be tried again aside. */
   idle(): Promise<void>;
+  /**
+   * Runs `store` once the writes queued before it are done, holding back every write until it ends,
+   * since it sets the vault's keys one by one and saves them at once. `store` resolves with the new
+   * key once the file holds the vault under it, or null when the file still holds the old one; the
+   * writes held back or waiting to be tried again are then made with the key the file holds.
+   */
+  rekey(store: () => Promise<string | null>): Promise<string | null>;
   /** Once every change is on disk and no write runs, wipes what writes keep between them. */
   forget(): void;
   /** Whether the newest change is on disk, for the frame's banner and the question before closing. */
@@ -26,6 +33,7 @@ export interface VaultWriter {
 
 interface Job {
   items: readonly VaultItem[];
+  /** Replaced by a re-key that ends while the job waits. */
   masterKey: string;
   /** The `cancel` count when it was queued: a cancelled write is never tried again. */
   round: number;
@@ -43,8 +51,10 @@ export function createVaultWriter(
 ) {
   const unsaved = createStore<UnsavedState>()(() => ({ failure: null }));
   let queued: Job | null = null;
+  const rekeys: { store: () => Promise<string | null>; done: (key: string | null) => void }[] = [];
   // Set while the newest change, failed and not yet superseded, waits to be tried again.
   let retry: ReturnType<typeof setTimeout> | null = null;
+  let retrying: Job | null = null;
   let running = false;
   let round = 0;
   let wipeWhenIdle = false;
@@ -54,11 +64,14 @@ export function createVaultWriter(
   function stopRetrying() {
     if (retry !== null) clearTimeout(retry);
     retry = null;
+    retrying = null;
   }
 
   function retryLater(job: Job) {
+    retrying = job;
     retry = setTimeout(() => {
       retry = null;
+      retrying = null;
       queued = job;
       start();
     }, RETRY_DELAY_MS);
@@ -74,17 +87,34 @@ export function createVaultWriter(
     }
   }
 
+  async function writeQueued(job: Job) {
+    queued = null;
+    const failure = await attempt(job);
+    // A wipe cancelled it meanwhile: trying it again would put the vault back into the empty store.
+    if (job.round !== round) return;
+    unsaved.setState({ failure });
+    // A newer change carries this one's too, and is written next.
+    if (failure !== null && queued === null) retryLater(job);
+  }
+
+  async function runRekey({ store, done }: (typeof rekeys)[number]) {
+    let key: string | null = null;
+    try {
+      key = await store();
+    } catch (error) {
+      console.error("Failed to re-key the vault:", error);
+    }
+    // Written under the old key now, these would no longer match the file's validation value.
+    if (key !== null) for (const job of [queued, retrying]) if (job) job.masterKey = key;
+    done(key);
+  }
+
   async function drain() {
     running = true;
-    while (queued) {
-      const job = queued;
-      queued = null;
-      const failure = await attempt(job);
-      // A wipe cancelled it meanwhile: trying it again would put the vault back into the empty store.
-      if (job.round !== round) continue;
-      unsaved.setState({ failure });
-      // A newer change carries this one's too, and is written next.
-      if (failure !== null && queued === null) retryLater(job);
+    for (;;) {
+      if (queued) await writeQueued(queued);
+      else if (rekeys.length > 0) await runRekey(rekeys.shift()!);
+      else break;
     }
     running = false;
     wipeOnceIdle();
@@ -116,6 +146,12 @@ export function createVaultWriter(
     },
     idle() {
       return settled;
+    },
+    rekey(store) {
+      return new Promise((done) => {
+        rekeys.push({ store, done });
+        start();
+      });
     },
     forget() {
       wipeWhenIdle = true;

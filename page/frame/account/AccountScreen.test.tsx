@@ -2,7 +2,7 @@ import { render, screen, waitFor, within } from "@testing-library/preact";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AccountForm } from "../../core/accountForm";
-import { deriveMasterKey } from "../../core/cipher";
+import { derivePbkdf2Key } from "../../core/cipher";
 import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
 import { storeVault } from "../../core/testing/storedVault";
 import { encryptVault } from "../../core/vault/vaultCipher";
@@ -26,6 +26,7 @@ const MESSAGES = [
   "No vault found on this device.",
   "Incorrect Master Password.",
   "Vault data could not be read. Your stored vault was left untouched.",
+  "The vault could not be created. Nothing was stored.",
 ];
 
 let host: FakeHost;
@@ -54,7 +55,8 @@ async function show() {
 
 const field = (name: keyof AccountForm) => screen.queryByPlaceholderText(PLACEHOLDERS[name]);
 const shownMessages = () => MESSAGES.filter((message) => screen.queryByText(message));
-const READS = ["plugin:store|load", "plugin:store|get", "plugin:store|unreadable_file"];
+// Commands that leave the store as it is.
+const READS = ["plugin:store|load", "plugin:store|get", "plugin:store|unreadable_file", "plugin:kdf|argon2"];
 const writes = () => host.calls.filter(({ cmd }) => !READS.includes(cmd));
 const submitButton = () => screen.getByRole("button", { name: /^(Unlock|Initialize Vault)$/ });
 
@@ -237,18 +239,19 @@ describe("unlocking", () => {
 });
 
 describe("a damaged vault", () => {
-  // Each leaves "vault_data" unreadable under the key that the validation value confirms.
+  // Each leaves the vault unreadable for a password that the validation value would confirm.
   it.each<[string, (host: FakeHost) => unknown]>([
     ["cipher text that isn't", (h) => h.entries.set("vault_data", "U2FsdGVkX1+broken")],
     [
       "a vault sealed under another key",
       async (h) =>
-        h.entries.set("vault_data", await encryptVault([ITEM], await deriveMasterKey("other", "x"))),
+        h.entries.set("vault_data", await encryptVault([ITEM], await derivePbkdf2Key("other", "x"))),
     ],
     ["plain text that isn't JSON", (h) => h.entries.set("vault_data", "[not json")],
     ["a JSON array of non-items", (h) => h.entries.set("vault_data", "[1,2]")],
     ["a value that isn't a text", (h) => h.entries.set("vault_data", { items: [ITEM] })],
     ["a read that fails", () => failReadsOf("vault_data")],
+    ["key parameters of an unknown algorithm", (h) => h.entries.set("vault_kdf", '{"algorithm":"scrypt"}')],
   ])("(%s) is reported, opens nothing and leaves the stored value as it was", async (_, damage) => {
     await storeVault(host, PASSWORD, [ITEM]);
     await damage(host);
@@ -287,6 +290,21 @@ describe("creating", () => {
     expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(host.saved).toMatchObject({ user_email: "ana@example.org", vault_salt: expect.any(String) });
     expect(vaultStore.getState().masterKey).not.toBeNull();
+  });
+
+  it("says so and stores nothing when no key can be made", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    host.failures.set("plugin:kdf|argon2", "argon2: out of memory");
+    const onUnlock = await show();
+    await fill(NEW_ACCOUNT);
+    await user.click(submitButton());
+
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "The vault could not be created. Nothing was stored.",
+    );
+    expect(writes()).toEqual([]);
+    expect(onUnlock).not.toHaveBeenCalled();
+    expect(field("password")).toHaveValue(PASSWORD);
   });
 
   it.each<[string, (host: FakeHost) => unknown]>([

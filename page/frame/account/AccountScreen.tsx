@@ -3,6 +3,7 @@ import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import {
   EMPTY_FORM,
+  INCORRECT_PASSWORD,
   validateAccountForm,
   type AccountErrors,
   type AccountForm as Form,
@@ -23,9 +24,11 @@ import { ModeSwitch } from "./ModeSwitch";
 
 const UNLOCK_MESSAGES: Record<Exclude<UnlockOutcome, "unlocked">, string> = {
   "no-vault": "No vault found on this device.",
-  "wrong-password": "Incorrect Master Password.",
+  "wrong-password": INCORRECT_PASSWORD,
   unreadable: "Vault data could not be read. Your stored vault was left untouched.",
 };
+
+const CREATE_FAILED = "The vault could not be created. Nothing was stored.";
 
 const UNREADABLE_FILE_WARNING =
   "Your vault file could not be read. It will be kept as a backup when you create a new vault.";
@@ -70,8 +73,9 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
 
   async function create() {
     setBusy(true);
-    if (await createVault(form.email, form.password)) onUnlock();
-    else setBusy(false);
+    if (await createVault(form.email, form.password)) return onUnlock();
+    setBusy(false);
+    setErrors({ general: CREATE_FAILED });
   }
 
   async function unlock() {

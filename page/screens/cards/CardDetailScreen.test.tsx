@@ -1,9 +1,18 @@
 import { screen, within } from "@testing-library/preact";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
 import { card, renderCardScreen } from "../../testing/renderCardScreen";
 
 const dialog = () => screen.getByRole("alertdialog");
 const cvvShown = () => screen.getByText("CVV").nextElementSibling!.textContent;
+
+let host: FakeHost;
+const secretCopies = () => host.calls.filter(({ cmd }) => cmd === "copy_secret").map(({ args }) => args);
+
+beforeEach(() => {
+  host = installFakeHost();
+  localStorage.clear();
+});
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -13,10 +22,11 @@ describe("the card detail view", () => {
   it.each([
     ["number", "Copy Card Number", "4111111111111111", "Card Number copied to clipboard."],
     ["masked CVV", "Copy CVV", "1234", "CVV copied to clipboard."],
-  ])("copies the %s and says so", async (_what, button, copied, message) => {
+  ])("copies the %s as a secret the host clears, and says so", async (_what, button, copied, message) => {
     const { user } = renderCardScreen(["/view-card/c1"], [card("c1", { cvv: "1234" })]);
     await user.click(screen.getByRole("button", { name: button }));
-    expect(await navigator.clipboard.readText()).toBe(copied);
+    expect(secretCopies()).toEqual([{ text: copied, clearAfterMs: 30_000 }]);
+    expect(await navigator.clipboard.readText()).toBe("");
     expect(await screen.findByRole("alertdialog")).toHaveAccessibleName("Copied");
     expect(dialog()).toHaveAccessibleDescription(message);
     expect(
@@ -29,9 +39,7 @@ describe("the card detail view", () => {
   it("reports a refused clipboard write without showing what was copied", async () => {
     const { user } = renderCardScreen(["/view-card/c1"], [card("c1")]);
     const error = vi.spyOn(console, "error");
-    vi.spyOn(navigator.clipboard, "writeText").mockRejectedValue(
-      new DOMException("denied", "NotAllowedError"),
-    );
+    host.failures.set("copy_secret", "The clipboard is not available");
     await user.click(screen.getByRole("button", { name: "Copy Card Number" }));
     expect(await screen.findByRole("alertdialog")).toHaveAccessibleName("Error");
     expect(dialog()).toHaveAccessibleDescription("Failed to copy text.");
@@ -40,10 +48,9 @@ describe("the card detail view", () => {
 
   it("offers no copy of a CVV the card does not have", async () => {
     const { user } = renderCardScreen(["/view-card/c1"], [card("c1", { cvv: "" })]);
-    const write = vi.spyOn(navigator.clipboard, "writeText");
     await user.click(screen.getByRole("button", { name: "Copy CVV" }));
     expect(screen.getByRole("button", { name: "Copy CVV" })).toBeDisabled();
-    expect(write).not.toHaveBeenCalled();
+    expect(secretCopies()).toEqual([]);
     expect(screen.queryByRole("alertdialog")).toBeNull();
   });
 

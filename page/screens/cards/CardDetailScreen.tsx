@@ -8,7 +8,7 @@ import { ItemNotFound } from "../../components/ItemNotFound";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { fieldText } from "../../core/fieldText";
-import { copyText } from "../../core/clipboard";
+import { copySecret } from "../../core/secretClipboard";
 import { vaultStore } from "../../core/vault/vaultStore";
 import { CardDetails } from "./CardDetails";
 import { HeaderBar } from "../../components/HeaderBar";
@@ -33,7 +33,8 @@ export function CardDetailScreen() {
   const notes = fieldText(card.notes);
 
   async function copy(text: string, label: string) {
-    show(copyOutcome(label, await copyText(text)));
+    // Both of the card's copies are secrets, which the host takes off the clipboard again.
+    show(copyOutcome(label, await copySecret(text)));
   }
 
   function askDelete() {

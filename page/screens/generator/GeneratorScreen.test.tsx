@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/preact";
 import userEvent from "@testing-library/user-event";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
+import { installFakeHost } from "../../core/testing/fakeHost";
 import { GeneratorScreen } from "./GeneratorScreen";
 
 const SWITCHES = ["Uppercase (A-Z)", "Lowercase (a-z)", "Numbers (0-9)", "Symbols (!@#)"];
@@ -74,19 +75,19 @@ describe("the generator", () => {
 });
 
 describe("copying", () => {
-  it("puts the password on the clipboard and says so", async () => {
+  it("puts the password on the clipboard for the chosen time and says so", async () => {
+    const host = installFakeHost();
+    localStorage.setItem("clipboardClearTime", "10");
     render(<GeneratorScreen />);
     await user.click(screen.getByRole("button", { name: "Copy Password" }));
-    expect(await navigator.clipboard.readText()).toBe(password());
+    expect(host.calls).toEqual([{ cmd: "copy_secret", args: { text: password(), clearAfterMs: 10_000 } }]);
     expect(await screen.findByRole("alertdialog", { name: "Copied!" })).toHaveAccessibleDescription(
       "Password copied to clipboard.",
     );
   });
 
   it("reports a refused clipboard and keeps the password", async () => {
-    vi.spyOn(navigator.clipboard, "writeText").mockRejectedValue(
-      new DOMException("denied", "NotAllowedError"),
-    );
+    installFakeHost().failures.set("copy_secret", "The clipboard is not available");
     render(<GeneratorScreen />);
     const shown = password();
     await user.click(screen.getByRole("button", { name: "Copy Password" }));

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog, type DialogContent } from "../../components/useAlertDialog";
-import { copyText } from "../../core/clipboard";
+import { copySecret } from "../../core/secretClipboard";
 import {
   DEFAULT_LENGTH,
   DEFAULT_OPTIONS,
@@ -26,7 +26,7 @@ export function GeneratorScreen() {
   const { length, options, password } = generated;
 
   async function copy() {
-    dialog.show((await copyText(password)) ? COPIED : COPY_FAILED);
+    dialog.show((await copySecret(password)) ? COPIED : COPY_FAILED);
   }
 
   return (

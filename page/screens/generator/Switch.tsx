@@ -1,28 +1,11 @@
-export interface SwitchProps {
-  label: string;
-  checked: boolean;
-  onChange: (checked: boolean) => void;
-}
+import { Switch, type SwitchProps } from "../../components/Switch";
 
 /** An on/off switch row: the label at the left, the switch at the right. */
-export function SwitchRow({ label, checked, onChange }: SwitchProps) {
+export function SwitchRow(props: SwitchProps) {
   return (
     <div className="flex items-center justify-between px-5 py-4">
-      <span className="text-text">{label}</span>
-      <button
-        type="button"
-        role="switch"
-        aria-checked={checked}
-        aria-label={label}
-        className={`relative h-7 w-12 shrink-0 rounded-full transition-colors ${checked ? "bg-primary" : "bg-inputBg"}`}
-        onClick={() => onChange(!checked)}
-      >
-        <span
-          className={`absolute top-1 left-1 h-5 w-5 rounded-full bg-on-filled shadow transition-transform ${
-            checked ? "translate-x-5" : "translate-x-0"
-          }`}
-        />
-      </button>
+      <span className="text-text">{props.label}</span>
+      <Switch {...props} />
     </div>
   );
 }

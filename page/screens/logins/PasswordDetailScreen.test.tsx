@@ -1,6 +1,7 @@
 import { act, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { breachCount } from "../../core/security/breachCount";
+import { installFakeHost } from "../../core/testing/fakeHost";
 import { vaultStore } from "../../core/vault/vaultStore";
 import { login, renderAt } from "../../testing/renderAt";
 
@@ -59,20 +60,35 @@ describe("the password detail view", () => {
   });
 
   it.each([
-    { label: "Copy password", text: "hunter2", message: "Password copied to clipboard." },
-    { label: "Copy username", text: "ana@example.org", message: "Username copied to clipboard." },
-  ])("$label writes the clipboard and says so", async ({ label, text, message }) => {
-    const { user } = renderAt("/view-password/a1", [ITEM]);
-    await user.click(screen.getByRole("button", { name: label }));
-    expect(await navigator.clipboard.readText()).toBe(text);
-    const dialog = await screen.findByRole("alertdialog", { name: "Copied" });
-    expect(dialog).toHaveTextContent(message);
-    expect(
-      within(dialog)
-        .getAllByRole("button")
-        .map((button) => button.textContent),
-    ).toEqual(["OK"]);
-  });
+    {
+      label: "Copy password",
+      secrets: [{ text: "hunter2", clearAfterMs: 30_000 }],
+      clipboard: "",
+      message: "Password copied to clipboard.",
+    },
+    {
+      label: "Copy username",
+      secrets: [],
+      clipboard: "ana@example.org",
+      message: "Username copied to clipboard.",
+    },
+  ])(
+    "$label copies and says so; only the password as a secret",
+    async ({ label, secrets, clipboard, message }) => {
+      const host = installFakeHost();
+      const { user } = renderAt("/view-password/a1", [ITEM]);
+      await user.click(screen.getByRole("button", { name: label }));
+      expect(host.calls.filter(({ cmd }) => cmd === "copy_secret").map(({ args }) => args)).toEqual(secrets);
+      expect(await navigator.clipboard.readText()).toBe(clipboard);
+      const dialog = await screen.findByRole("alertdialog", { name: "Copied" });
+      expect(dialog).toHaveTextContent(message);
+      expect(
+        within(dialog)
+          .getAllByRole("button")
+          .map((button) => button.textContent),
+      ).toEqual(["OK"]);
+    },
+  );
 
   it("offers no copy of a username the login does not have, and leaves the clipboard alone", async () => {
     const { user } = renderAt("/view-password/a1", [{ ...ITEM, email: undefined }]);
@@ -85,10 +101,8 @@ describe("the password detail view", () => {
   });
 
   it("says so when the clipboard refuses", async () => {
+    installFakeHost().failures.set("copy_secret", "The clipboard is not available");
     const { user } = renderAt("/view-password/a1", [ITEM]);
-    vi.spyOn(navigator.clipboard, "writeText").mockRejectedValue(
-      new DOMException("denied", "NotAllowedError"),
-    );
     await user.click(screen.getByRole("button", { name: "Copy password" }));
     expect(await screen.findByRole("alertdialog", { name: "Error" })).toHaveTextContent(
       "Failed to copy text.",

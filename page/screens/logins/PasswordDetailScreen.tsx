@@ -10,6 +10,7 @@ import { ItemNotFound } from "../../components/ItemNotFound";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { copyText } from "../../core/clipboard";
+import { copySecret } from "../../core/secretClipboard";
 import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vault/vaultItem";
 import { vaultStore } from "../../core/vault/vaultStore";
@@ -49,8 +50,9 @@ function PasswordDetail({ item }: { item: VaultItem }) {
   const notes = fieldText(item.notes);
   const breach = useBreachCount(password);
 
-  async function copy(text: string, label: string) {
-    dialog.show(copyOutcome(label, await copyText(text)));
+  // The password goes through the host, which takes it off the clipboard again; the username stays.
+  async function copy(label: string, copying: Promise<boolean>) {
+    dialog.show(copyOutcome(label, await copying));
   }
 
   function confirmDelete() {
@@ -105,7 +107,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy username"
                     disabled={email === ""}
-                    onClick={() => void copy(email, "Username")}
+                    onClick={() => void copy("Username", copyText(email))}
                   >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
@@ -129,7 +131,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy password"
                     disabled={password === ""}
-                    onClick={() => void copy(password, "Password")}
+                    onClick={() => void copy("Password", copySecret(password))}
                   >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>

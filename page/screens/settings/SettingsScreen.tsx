@@ -1,17 +1,21 @@
-import { Clock, Lock, ShieldCheck, Star, Trash2, User } from "lucide-react";
+import { ClipboardX, Clock, Lock, MonitorSmartphone, ShieldCheck, Star, Trash2, User } from "lucide-react";
+import { useState } from "react";
 import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
 import { useAlertDialog, type DialogContent } from "../../components/useAlertDialog";
 import { reloadPage } from "../../core/pageReload";
 import { wipeVault } from "../../core/vault/vaultAccount";
-import { AutoLockSelect } from "./AutoLockSelect";
+import { ChangePasswordDialog } from "./ChangePasswordDialog";
+import { LockWithScreenSwitch } from "./LockWithScreenSwitch";
+import { AUTO_LOCK, CLIPBOARD_CLEAR } from "./preferenceChoices";
+import { PreferenceSelect } from "./PreferenceSelect";
 import { SettingsRow } from "./SettingsRow";
 import { SettingsSection } from "./SettingsSection";
 
-const COMING_SOON: DialogContent = {
-  type: "info",
-  title: "Coming Soon",
-  message: "Password changing will be available in the next update.",
+const PASSWORD_CHANGED: DialogContent = {
+  type: "success",
+  title: "Password Changed",
+  message: "Master password changed.",
 };
 
 const THANK_YOU: DialogContent = {
@@ -39,6 +43,7 @@ const WIPE_CONFIRMATION: DialogContent = {
 export function SettingsScreen() {
   const navigate = useNavigate();
   const dialog = useAlertDialog();
+  const [changingPassword, setChangingPassword] = useState(false);
 
   return (
     <section aria-label="Settings" className="mx-auto max-w-2xl p-8">
@@ -49,9 +54,26 @@ export function SettingsScreen() {
           icon={Lock}
           colour="#22C55E"
           label="Master Password"
-          onPress={() => dialog.show(COMING_SOON)}
+          onPress={() => setChangingPassword(true)}
         />
-        <SettingsRow icon={Clock} colour="#F97316" label="Auto-Lock Vault" trailing={<AutoLockSelect />} />
+        <SettingsRow
+          icon={Clock}
+          colour="#F97316"
+          label="Auto-Lock Vault"
+          trailing={<PreferenceSelect {...AUTO_LOCK} />}
+        />
+        <SettingsRow
+          icon={MonitorSmartphone}
+          colour="#6366F1"
+          label="Lock When Screen Locks"
+          trailing={<LockWithScreenSwitch />}
+        />
+        <SettingsRow
+          icon={ClipboardX}
+          colour="#14B8A6"
+          label="Clear Clipboard"
+          trailing={<PreferenceSelect {...CLIPBOARD_CLEAR} />}
+        />
       </SettingsSection>
 
       <SettingsSection title="About">
@@ -87,6 +109,11 @@ export function SettingsScreen() {
 
       <p className="text-center font-mono text-xs text-subText">Lockwell v1.0.0 (Desktop)</p>
 
+      <ChangePasswordDialog
+        visible={changingPassword}
+        onClose={() => setChangingPassword(false)}
+        onChanged={() => dialog.show(PASSWORD_CHANGED)}
+      />
       <AlertDialog {...dialog.props} />
     </section>
   );

@@ -1,36 +1,35 @@
 import { ChevronDown } from "lucide-react";
 import { useState } from "react";
-import { readAutoLockPreference, saveAutoLockPreference } from "../../core/autoLock";
 
-const CHOICES = [
-  { value: "1", label: "1 Minute" },
-  { value: "5", label: "5 Minutes" },
-  { value: "15", label: "15 Minutes" },
-  { value: "never", label: "Never" },
-];
-const DEFAULT_CHOICE = "5";
+export interface PreferenceSelectProps {
+  label: string;
+  choices: readonly { value: string; label: string }[];
+  /** Shown while nothing is stored; the reader of the setting means the same by nothing. */
+  defaultChoice: string;
+  preference: { read(): string | null; save(value: string): void };
+}
 
-/** The auto-lock drop-down; every choice is stored at once and the frame reads it at the next input. */
-export function AutoLockSelect() {
-  const [choice, setChoice] = useState(() => readAutoLockPreference() || DEFAULT_CHOICE);
+/** A drop-down for a setting of this device; every choice is stored at once and read where it is used. */
+export function PreferenceSelect({ label, choices, defaultChoice, preference }: PreferenceSelectProps) {
+  const [choice, setChoice] = useState(() => preference.read() || defaultChoice);
 
   function choose(value: string) {
     setChoice(value);
-    saveAutoLockPreference(value);
+    preference.save(value);
   }
 
   // Drawn by the page rather than the toolkit, whose native look ignores the dark theme.
   return (
     <div className="relative">
       <select
-        aria-label="Auto-Lock Vault"
+        aria-label={label}
         className="appearance-none rounded-lg border border-border bg-inputBg py-1.5 pr-9 pl-3 text-sm text-text outline-none focus:border-primary"
         value={choice}
         onChange={(event) => choose(event.target.value)}
       >
-        {CHOICES.map(({ value, label }) => (
+        {choices.map(({ value, label: text }) => (
           <option key={value} value={value}>
-            {label}
+            {text}
           </option>
         ))}
       </select>
