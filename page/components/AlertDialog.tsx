@@ -1,6 +1,6 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
 import { AnimatePresence, m } from "motion/react";
-import { useEffect, useId, useSyncExternalStore } from "react";
+import { useEffect, useId, useRef, useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
 import { LazyAnimations } from "./LazyAnimations";
 
@@ -8,10 +8,6 @@ export interface AlertButton {
   text: string;
   /** "cancel", "destructive", or anything else for the default look. */
   style?: string;
-  /** Takes the keyboard focus when the dialog opens, so that Enter picks it. */
-  autoFocus?: boolean;
-  /** Picked by Escape; without such a button Escape does nothing. */
-  escape?: boolean;
   onPress?: () => unknown;
 }
 
@@ -41,8 +37,20 @@ const BUTTON_STYLES = new Map([
 ]);
 const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
 
-// Not the autofocus attribute, which browsers honour only while a document loads.
-const focusOnMount = (element: HTMLButtonElement | null) => element?.focus();
+/** The button that dismisses without acting: the cancelling one, or the only one. */
+function safeButton(row: AlertButton[]): AlertButton | undefined {
+  return row.find((button) => button.style === "cancel") ?? (row.length === 1 ? row[0] : undefined);
+}
+
+/** Moves the focus to the next (or previous) of the dialog's buttons, round the end. */
+function cycleFocus(dialog: HTMLElement, backwards: boolean) {
+  const buttons = [...dialog.querySelectorAll("button")];
+  const at = buttons.indexOf(document.activeElement as HTMLButtonElement);
+  const step = backwards ? -1 : 1;
+  const next =
+    at === -1 ? (backwards ? buttons.length - 1 : 0) : (at + step + buttons.length) % buttons.length;
+  buttons[next]?.focus();
+}
 
 const noSubscription = () => () => {};
 const clientSnapshot = () => true;
@@ -53,8 +61,10 @@ const SHOWN = { opacity: 1, scale: 1, y: 0 };
 
 /**
  * The modal for results, errors and confirmations. It closes only through its buttons: the
- * overlay does nothing, and Escape only picks a button marked for it, so a destructive choice is
- * never made by a stray click.
+ * overlay does nothing, and Escape picks the safe button (the cancelling one, or the only one), so
+ * a destructive choice is never made by a stray click or key. While it is open it holds the
+ * keyboard: the focus starts on the safe button (else the first), Tab cycles among its buttons,
+ * and no key reaches the screen behind; once closed, the focus goes back where it was.
  */
 export function AlertDialog({
   visible,
@@ -79,16 +89,40 @@ export function AlertDialog({
     onClose();
   }
 
-  const escapeButton = visible ? row.find((button) => button.escape) : undefined;
+  const safe = safeButton(row);
+  const focused = safe ?? row[0];
+  const dialogRef = useRef<HTMLDivElement>(null);
+  const focusedRef = useRef<HTMLButtonElement>(null);
+
   useEffect(() => {
-    if (!escapeButton) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      press(escapeButton);
+    if (!visible) return;
+    const before = document.activeElement;
+    // Not the autofocus attribute, which browsers honour only while a document loads.
+    focusedRef.current?.focus();
+    return () => {
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
     };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+  }, [visible]);
+
+  useEffect(() => {
+    if (!visible) return;
+    // Caught on the way down, before the screen's own shortcuts and fields see the key.
+    const onKey = (event: KeyboardEvent) => {
+      const dialog = dialogRef.current;
+      const inside = dialog !== null && event.target instanceof Node && dialog.contains(event.target);
+      event.stopPropagation();
+      if (event.key === "Tab" && dialog) {
+        event.preventDefault();
+        cycleFocus(dialog, event.shiftKey);
+      } else if (event.key === "Escape") {
+        event.preventDefault();
+        if (safe) press(safe);
+      } else if (!inside) {
+        event.preventDefault();
+      }
+    };
+    window.addEventListener("keydown", onKey, true);
+    return () => window.removeEventListener("keydown", onKey, true);
   });
 
   if (!mounted) return null;
@@ -104,6 +138,7 @@ export function AlertDialog({
             exit={{ opacity: 0 }}
           >
             <m.div
+              ref={dialogRef}
               role="alertdialog"
               aria-modal="true"
               aria-labelledby={titleId}
@@ -127,7 +162,7 @@ export function AlertDialog({
                   <button
                     key={`${index}:${button.text}`}
                     type="button"
-                    ref={button.autoFocus ? focusOnMount : undefined}
+                    ref={button === focused ? focusedRef : undefined}
                     className={`flex-1 rounded-xl py-3 font-bold transition-colors ${
                       BUTTON_STYLES.get(button.style ?? "") ?? DEFAULT_BUTTON_STYLE
                     }`}
