@@ -1,6 +1,7 @@
-import { useEffect, useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
+import { useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { HeaderBar } from "./HeaderBar";
+import { useShortcuts } from "./useShortcuts";
 
 const TEXT_FIELDS =
   "input:not([type=button]):not([type=checkbox]):not([type=radio]):not(:disabled), textarea";
@@ -34,16 +35,7 @@ export function EditorFrame({
     if (body.current) firstEmptyField(body.current)?.focus();
   }, []);
 
-  useEffect(() => {
-    // On the window, so that Escape cancels wherever the focus is; an open dialog keeps it.
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== "Escape" || event.defaultPrevented) return;
-      event.preventDefault();
-      void navigate(-1);
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [navigate]);
+  useShortcuts({ Escape: () => void navigate(-1) });
 
   function saveOnEnter(event: KeyboardEvent<HTMLElement>) {
     const oneLine = event.target instanceof HTMLInputElement && event.target.matches(TEXT_FIELDS);

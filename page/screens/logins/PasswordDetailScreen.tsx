@@ -9,7 +9,9 @@ import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
 import { ItemNotFound } from "../../components/ItemNotFound";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
+import { useShortcuts } from "../../components/useShortcuts";
 import { copyText } from "../../core/clipboard";
+import { hasTextSelection } from "../../core/keyboardShortcut";
 import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vault/vaultItem";
 import { vaultStore } from "../../core/vault/vaultStore";
@@ -48,6 +50,16 @@ function PasswordDetail({ item }: { item: VaultItem }) {
   const url = fieldText(item.url);
   const notes = fieldText(item.notes);
   const breach = useBreachCount(password);
+  // A key gives way to a selection, which it then copies as usual.
+  const copyKey = (text: string, label: string) => () => {
+    if (text === "" || hasTextSelection()) return false;
+    void copy(text, label);
+  };
+  useShortcuts({
+    Escape: () => void navigate("/vault"),
+    "Ctrl+C": copyKey(password, "Password"),
+    "Ctrl+B": copyKey(email, "Username"),
+  });
 
   async function copy(text: string, label: string) {
     dialog.show(copyOutcome(label, await copyText(text)));
@@ -69,6 +81,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
           <button
             type="button"
             aria-label="Back to Vault"
+            title="Back to Vault (Esc)"
             className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
             onClick={() => navigate("/vault")}
           >
@@ -104,6 +117,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy username"
+                    title="Copy username (Ctrl+B)"
                     disabled={email === ""}
                     onClick={() => void copy(email, "Username")}
                   >
@@ -128,6 +142,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy password"
+                    title="Copy password (Ctrl+C)"
                     disabled={password === ""}
                     onClick={() => void copy(password, "Password")}
                   >
