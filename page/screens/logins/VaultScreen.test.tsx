@@ -96,7 +96,7 @@ describe("the vault list", () => {
   it("shows a favicon for a login with a URL and a letter on its own colour for one without", () => {
     renderAt("/vault", VAULT);
     const [bank, mail] = rows();
-    expect(within(bank!).getByRole("img", { name: "my bank" })).toHaveAttribute(
+    expect(within(bank!).getByRole("img", { name: "my bank", hidden: true })).toHaveAttribute(
       "src",
       faviconAddress("https://www.mybank.example/login"),
     );
@@ -121,7 +121,7 @@ describe("the vault list", () => {
       login("old", { name: "Old Site", email: "old@example.org", url: "https://old.example" }),
     ]);
     const row = screen.getByRole("listitem");
-    fireEvent.error(within(row).getByRole("img", { name: "Old Site" }));
+    fireEvent.error(within(row).getByRole("img", { name: "Old Site", hidden: true }));
     expect(within(row).getByText("O")).toBeInTheDocument();
     const appear = row.className;
 
@@ -131,7 +131,7 @@ describe("the vault list", () => {
     expect(rowNames()).toEqual(["New Site"]);
     // No e-mail line, no letter and no failed favicon left over from the login before.
     expect(row).not.toHaveTextContent("old@example.org");
-    expect(within(row).getByRole("img", { name: "New Site" })).toHaveAttribute(
+    expect(within(row).getByRole("img", { name: "New Site", hidden: true })).toHaveAttribute(
       "src",
       faviconAddress("https://new.example"),
     );
