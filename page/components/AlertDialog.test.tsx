@@ -84,15 +84,72 @@ describe("AlertDialog", () => {
     expect(screen.getByRole("button", { name: "Go" })).toHaveClass(background, hover);
   });
 
-  it("stays open on a click outside its card and on Escape, and leaves the focus alone", async () => {
+  it("stays open on a click outside its card", async () => {
     const { onClose, user } = show();
-    const overlay = screen.getByRole("alertdialog").parentElement!;
-    await user.click(overlay);
-    await user.keyboard("{Escape}");
-
+    await user.click(screen.getByRole("alertdialog").parentElement!);
     expect(onClose).not.toHaveBeenCalled();
     expect(screen.getByRole("alertdialog")).toBeInTheDocument();
-    expect(document.activeElement).toBe(document.body);
+  });
+
+  const CANCEL = { text: "Cancel", style: "cancel" };
+  const WIPE = { text: "Wipe Data", style: "destructive" };
+  it.each([
+    ["no buttons", [], "OK", true],
+    ["a cancelling button first", [CANCEL, WIPE], "Cancel", true],
+    ["a cancelling button last", [WIPE, CANCEL], "Cancel", true],
+    ["one button", [WIPE], "Wipe Data", true],
+    ["two buttons, none cancelling", [WIPE, { text: "Keep" }], "Wipe Data", false],
+  ])("with %s, focuses the safe button at once, which Escape picks", async (_, buttons, focused, escapes) => {
+    const pressed: string[] = [];
+    const { onClose, user } = show({
+      buttons: buttons.map((button) => ({ ...button, onPress: () => pressed.push(button.text) })),
+    });
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: focused }));
+    await user.keyboard("{Escape}");
+    expect(onClose).toHaveBeenCalledTimes(escapes ? 1 : 0);
+    expect(pressed).toEqual(escapes && buttons.length > 0 ? [focused] : []);
+  });
+
+  it("keeps Tab and Shift+Tab among its buttons", async () => {
+    const { user } = show({ buttons: [CANCEL, WIPE] });
+    const names = [];
+    for (const key of ["{Tab}", "{Tab}", "{Shift>}{Tab}{/Shift}", "{Shift>}{Tab}{/Shift}"]) {
+      await user.keyboard(key);
+      names.push(document.activeElement?.textContent);
+    }
+    expect(names).toEqual(["Wipe Data", "Cancel", "Wipe Data", "Cancel"]);
+  });
+
+  it("lets no key reach the screen behind, and gives the focus back when it closes", async () => {
+    const user = userEvent.setup();
+    const shortcut = vi.fn();
+    window.addEventListener("keydown", shortcut);
+    const onClose = vi.fn();
+    const dialog = (visible: boolean) => (
+      <>
+        <input aria-label="Behind" />
+        <AlertDialog
+          visible={visible}
+          title="Missing Info"
+          message="Please fill in a name."
+          onClose={onClose}
+        />
+      </>
+    );
+    const view = render(dialog(false));
+    const behind = screen.getByRole("textbox", { name: "Behind" });
+    behind.focus();
+    view.rerender(dialog(true));
+    await user.keyboard("abc{Enter}");
+    behind.focus();
+    await user.keyboard("xyz");
+    expect(behind).toHaveValue("");
+    expect(shortcut).not.toHaveBeenCalled();
+    expect(onClose).toHaveBeenCalledTimes(1);
+
+    view.rerender(dialog(false));
+    expect(document.activeElement).toBe(behind);
+    window.removeEventListener("keydown", shortcut);
   });
 
   it("covers the whole window from the body, outside the caller's layout", () => {

@@ -1,15 +1,11 @@
 import { CircleAlert, CircleCheck, Info, TriangleAlert, type LucideIcon } from "lucide-react";
-import { useEffect, useId } from "react";
+import { useId, useRef } from "react";
 import { Modal, modalButtonClass } from "./Modal";
 
 export interface AlertButton {
   text: string;
   /** "cancel", "destructive", or anything else for the default look. */
   style?: string;
-  /** Takes the keyboard focus when the dialog opens, so that Enter picks it. */
-  autoFocus?: boolean;
-  /** Picked by Escape; without such a button Escape does nothing. */
-  escape?: boolean;
   onPress?: () => unknown;
 }
 
@@ -33,13 +29,16 @@ const LOOKS = new Map<string, { Icon: LucideIcon; colour: string; disc: string }
 ]);
 const INFO_LOOK = LOOKS.get("info")!;
 
-// Not the autofocus attribute, which browsers honour only while a document loads.
-const focusOnMount = (element: HTMLButtonElement | null) => element?.focus();
+/** The button that dismisses without acting: the cancelling one, or the only one. */
+function safeButton(row: AlertButton[]): AlertButton | undefined {
+  return row.find((button) => button.style === "cancel") ?? (row.length === 1 ? row[0] : undefined);
+}
 
 /**
  * The modal for results, errors and confirmations. It closes only through its buttons: the
- * overlay does nothing, and Escape only picks a button marked for it, so a destructive choice is
- * never made by a stray click.
+ * overlay does nothing, and Escape picks the safe button (the cancelling one, or the only one), so
+ * a destructive choice is never made by a stray click or key. The safe button (else the first) has
+ * the focus when it opens.
  */
 export function AlertDialog({
   visible,
@@ -60,20 +59,19 @@ export function AlertDialog({
     onClose();
   }
 
-  const escapeButton = visible ? row.find((button) => button.escape) : undefined;
-  useEffect(() => {
-    if (!escapeButton) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      press(escapeButton);
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  });
+  const safe = safeButton(row);
+  const focused = safe ?? row[0];
+  const focusedRef = useRef<HTMLButtonElement>(null);
 
   return (
-    <Modal visible={visible} role="alertdialog" labelledBy={titleId} describedBy={messageId}>
+    <Modal
+      visible={visible}
+      role="alertdialog"
+      labelledBy={titleId}
+      describedBy={messageId}
+      initialFocus={focusedRef}
+      onEscape={safe && (() => press(safe))}
+    >
       <div className={`flex h-16 w-16 items-center justify-center rounded-full ${disc}`}>
         <Icon size={32} className={colour} aria-hidden="true" />
       </div>
@@ -88,7 +86,7 @@ export function AlertDialog({
           <button
             key={`${index}:${button.text}`}
             type="button"
-            ref={button.autoFocus ? focusOnMount : undefined}
+            ref={button === focused ? focusedRef : undefined}
             className={modalButtonClass(button.style)}
             onClick={() => press(button)}
           >

@@ -1,6 +1,6 @@
 import { Eye, EyeOff } from "lucide-react";
 import { m } from "motion/react";
-import { useId, useState, type ReactNode } from "react";
+import { useId, useState, type ReactNode, type Ref } from "react";
 import { LazyAnimations } from "./LazyAnimations";
 
 export interface InputFieldProps {
@@ -13,10 +13,19 @@ export interface InputFieldProps {
   onChange: (value: string) => void;
   /** Empty or absent means no error. */
   error?: string;
+  inputRef?: Ref<HTMLInputElement>;
 }
 
 /** A controlled text field; its only own state is whether a password is revealed. */
-export function InputField({ icon, placeholder, type = "text", value, onChange, error }: InputFieldProps) {
+export function InputField({
+  icon,
+  placeholder,
+  type = "text",
+  value,
+  onChange,
+  error,
+  inputRef,
+}: InputFieldProps) {
   const [revealed, setRevealed] = useState(false);
   const errorId = useId();
   const isPassword = type === "password";
@@ -32,6 +41,7 @@ export function InputField({ icon, placeholder, type = "text", value, onChange, 
       >
         <span className="flex shrink-0 text-subText">{icon}</span>
         <input
+          ref={inputRef}
           className="ml-3 min-w-0 flex-1 border-none bg-transparent text-sm text-text outline-none"
           type={isPassword && revealed ? "text" : type}
           placeholder={placeholder}

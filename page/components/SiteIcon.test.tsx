@@ -26,10 +26,22 @@ describe("SiteIcon", () => {
     expect(container.firstElementChild).toHaveClass("h-16", "w-16");
   });
 
+  it("shows the letter while the favicon loads, and the favicon alone once it has", () => {
+    render(<SiteIcon name="site" url="site.example" color="#123456" size="medium" />);
+    const image = screen.getByRole("img", { name: "site", hidden: true });
+    expect(image).toHaveAttribute("src", faviconAddress("site.example"));
+    expect(image).toHaveClass("hidden");
+    expect(screen.getByText("S")).toHaveStyle({ backgroundColor: "#123456" });
+    fireEvent.load(image);
+    expect(image).not.toHaveClass("hidden");
+    expect(screen.queryByText("S")).toBeNull();
+    expect(image.parentElement!.style.backgroundColor).toBe("");
+  });
+
   it("falls back to the letter when the favicon fails, and keeps it when the URL changes", () => {
     const { rerender } = render(<SiteIcon name="site" url="site.example" color="" size="medium" />);
-    const image = screen.getByRole("img", { name: "site" });
-    expect(image).toHaveAttribute("src", faviconAddress("site.example"));
+    const image = screen.getByRole("img", { name: "site", hidden: true });
+    expect(screen.getByText("S")).toBeInTheDocument();
     fireEvent.error(image);
     expect(screen.queryByRole("img")).toBeNull();
     rerender(<SiteIcon name="site" url="other.example" color="" size="medium" />);

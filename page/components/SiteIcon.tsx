@@ -16,41 +16,40 @@ const SIZES = {
 };
 
 /**
- * A login's tile: its site's favicon, or the first letter of its name on a fill. Once the favicon
+ * A login's tile: its site's favicon once it has loaded, else the first letter of its name on a
+ * fill, so a tile is never blank while the image comes or when it never does. Once the favicon
  * has failed, the tile keeps the letter for as long as it lives, whatever the URL becomes.
  */
 export function SiteIcon({ name, url, color, size }: SiteIconProps) {
   const [imageFailed, setImageFailed] = useState(false);
+  const [loaded, setLoaded] = useState<string | null>(null);
   const favicon = url !== "" && !imageFailed ? faviconAddress(url) : null;
   // Starting an image load is the dearest part of drawing a tile, so it follows in a render of its
   // own: a list that refills its rows on a keystroke draws them first, and a tile replaced before
   // then never asks for its image at all.
   const requested = useDeferredValue(favicon, null);
+  const showImage = requested !== null && loaded === requested;
   const tile = `flex shrink-0 items-center justify-center overflow-hidden ${SIZES[size]}`;
 
-  if (favicon) {
-    return (
-      <div className={tile}>
-        {requested && (
-          <img
-            src={requested}
-            alt={name}
-            className="h-2/3 w-2/3 object-contain"
-            decoding="async"
-            draggable={false}
-            onError={() => setImageFailed(true)}
-          />
-        )}
-      </div>
-    );
-  }
   return (
     <div
-      className={`${tile} font-bold text-on-filled`}
-      style={{ backgroundColor: color || avatarColor(name) }}
-      aria-hidden="true"
+      className={showImage ? tile : `${tile} font-bold text-on-filled`}
+      style={showImage ? undefined : { backgroundColor: color || avatarColor(name) }}
+      // The letter only repeats the name beside it; a favicon still loading is out of sight.
+      aria-hidden={showImage ? undefined : true}
     >
-      {Array.from(name)[0]?.toUpperCase()}
+      {!showImage && Array.from(name)[0]?.toUpperCase()}
+      {requested && (
+        <img
+          src={requested}
+          alt={name}
+          className={showImage ? "h-2/3 w-2/3 object-contain" : "hidden"}
+          decoding="async"
+          draggable={false}
+          onLoad={() => setLoaded(requested)}
+          onError={() => setImageFailed(true)}
+        />
+      )}
     </div>
   );
 }

@@ -12,7 +12,7 @@ export function CloseQuestion() {
       title="Unsaved Changes"
       message="Your latest changes could not be saved. Close anyway?"
       buttons={[
-        { text: "Keep Open", style: "cancel", autoFocus: true, onPress: () => answerCloseQuestion(false) },
+        { text: "Keep Open", style: "cancel", onPress: () => answerCloseQuestion(false) },
         { text: "Close Anyway", style: "destructive", onPress: () => answerCloseQuestion(true) },
       ]}
       onClose={() => {}}

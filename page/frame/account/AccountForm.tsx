@@ -1,12 +1,20 @@
 import { Fingerprint, Lock, Mail, ShieldAlert, User, type LucideIcon } from "lucide-react";
 import { AnimatePresence, m } from "motion/react";
-import { Fragment, type FormEvent, type ReactNode } from "react";
+import { Fragment, useLayoutEffect, useRef, type FormEvent, type ReactNode } from "react";
 import type { AccountErrors, AccountForm as Form, AccountMode } from "../../core/accountForm";
 import { InputField } from "../../components/InputField";
 import { LazyAnimations } from "../../components/LazyAnimations";
 
+/** A field to give the keyboard focus to, with its text selected or not; a new object each time. */
+export interface FocusRequest {
+  field: keyof Form;
+  select: boolean;
+}
+
 export interface AccountFormProps {
   mode: AccountMode;
+  /** Applied when the form mounts and whenever a new request comes. */
+  focus: FocusRequest | null;
   form: Form;
   errors: AccountErrors;
   onField: (field: keyof Form, value: string) => void;
@@ -58,8 +66,16 @@ function CreateOnly({ shown, children }: { shown: boolean; children: ReactNode }
  * The fields, the general message, the submit button and, for unlocking, the way out for a
  * forgotten password. The browser checks the e-mail field's form before `onSubmit` runs.
  */
-export function AccountForm({ mode, form, errors, onField, onSubmit, onForgot }: AccountFormProps) {
+export function AccountForm({ mode, focus, form, errors, onField, onSubmit, onForgot }: AccountFormProps) {
   const creating = mode === "create";
+  const inputs = useRef(new Map<keyof Form, HTMLInputElement>());
+
+  useLayoutEffect(() => {
+    if (!focus) return;
+    const input = inputs.current.get(focus.field);
+    input?.focus();
+    if (focus.select) input?.select();
+  }, [focus]);
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -79,6 +95,10 @@ export function AccountForm({ mode, form, errors, onField, onSubmit, onForgot }:
               value={form[name]}
               onChange={(value) => onField(name, value)}
               error={errors[name]}
+              inputRef={(element: HTMLInputElement | null) => {
+                if (element) inputs.current.set(name, element);
+                else inputs.current.delete(name);
+              }}
             />
           </div>
         );

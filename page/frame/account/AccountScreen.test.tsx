@@ -84,6 +84,7 @@ describe("starting", () => {
     for (const name of Object.keys(PLACEHOLDERS) as (keyof AccountForm)[])
       expect(field(name)).toHaveValue("");
     expect(submitButton()).toHaveTextContent("Initialize Vault");
+    expect(field("name")).toHaveFocus();
   });
 
   it("offers Unlock mode with the stored e-mail filled in", async () => {
@@ -94,6 +95,7 @@ describe("starting", () => {
     expect(field("name")).toBeNull();
     expect(field("confirmPassword")).toBeNull();
     expect(submitButton()).toHaveTextContent("Unlock");
+    expect(field("password")).toHaveFocus();
   });
 
   it.each([
@@ -213,6 +215,20 @@ describe("unlocking", () => {
     expect(field("email")).toHaveValue("ana@example.org");
     expect(writes()).toEqual([]);
     expect(onUnlock).not.toHaveBeenCalled();
+  });
+
+  it("after a wrong password, keeps the focus on it with its text selected, so typing again replaces it", async () => {
+    await storeVault(host, PASSWORD, [ITEM]);
+    const onUnlock = await show();
+    await fill({ password: "wrong password" });
+    await user.click(submitButton());
+    await screen.findByRole("alert");
+
+    const password = field("password") as HTMLInputElement;
+    expect(password).toHaveFocus();
+    expect([password.selectionStart, password.selectionEnd]).toEqual([0, "wrong password".length]);
+    await user.keyboard(`${PASSWORD}{Enter}`);
+    await waitFor(() => expect(onUnlock).toHaveBeenCalled());
   });
 
   it("opens the vault with the right password, whatever e-mail is typed", async () => {
@@ -379,6 +395,7 @@ describe("a forgotten master password", () => {
     for (const name of Object.keys(PLACEHOLDERS) as (keyof AccountForm)[])
       expect(field(name)).toHaveValue("");
     expect(shownMessages()).toEqual([]);
+    expect(field("name")).toHaveFocus();
   });
 });
 

@@ -18,7 +18,7 @@ import {
   wipeVault,
   type UnlockOutcome,
 } from "../../core/vault/vaultAccount";
-import { AccountForm } from "./AccountForm";
+import { AccountForm, type FocusRequest } from "./AccountForm";
 import { AccountHeader } from "./AccountHeader";
 import { ModeSwitch } from "./ModeSwitch";
 
@@ -55,6 +55,8 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
   const [form, setForm] = useState<Form>(EMPTY_FORM);
   const [errors, setErrors] = useState<AccountErrors>({});
   const [unreadableFile, setUnreadableFile] = useState(false);
+  // Where the user's hands go next: the first field to fill, or a password to type again.
+  const [focus, setFocus] = useState<FocusRequest | null>(null);
   const { props: dialog, show } = useAlertDialog();
 
   useEffect(() => {
@@ -63,6 +65,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
       if (!shown) return;
       if (email === null) setMode("create");
       else setForm((current) => ({ ...current, email }));
+      setFocus({ field: email === null ? "name" : "password", select: false });
       setUnreadableFile(unreadable);
       setStarting(false);
     });
@@ -84,6 +87,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
     if (outcome === "unlocked") return onUnlock();
     setBusy(false);
     setErrors({ general: UNLOCK_MESSAGES[outcome] });
+    setFocus({ field: "password", select: true });
   }
 
   async function submit() {
@@ -110,6 +114,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
     setMode("create");
     setForm(EMPTY_FORM);
     setErrors({});
+    setFocus({ field: "name", select: false });
   }
 
   function askWipe() {
@@ -152,6 +157,7 @@ export function AccountScreen({ onUnlock }: { onUnlock: () => void }) {
                 <ModeSwitch mode={mode} onChange={switchMode} />
                 <AccountForm
                   mode={mode}
+                  focus={focus}
                   form={form}
                   errors={errors}
                   onField={(field, value) => setForm((current) => ({ ...current, [field]: value }))}

@@ -89,6 +89,12 @@ describe("the card detail view", () => {
     await user.click(screen.getByRole("button", { name: "Back to Wallet" }));
     expect(path()).toBe("/wallet");
   });
+
+  it("goes back to the wallet on Escape", async () => {
+    const { user, path } = renderCardScreen(["/view-card/c1"], [card("c1")]);
+    await user.keyboard("{Escape}");
+    expect(path()).toBe("/wallet");
+  });
 });
 
 describe("deleting a card", () => {

@@ -6,6 +6,7 @@ import { CardFace } from "../../components/CardFace";
 import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
 import { ItemNotFound } from "../../components/ItemNotFound";
 import { useAlertDialog } from "../../components/useAlertDialog";
+import { useShortcuts } from "../../components/useShortcuts";
 import { cardFaceTexts, DETAIL_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { fieldText } from "../../core/fieldText";
 import { copySecret } from "../../core/secretClipboard";
@@ -20,6 +21,7 @@ export function CardDetailScreen() {
   const id = useParams().id ?? "";
   const card = useStore(vaultStore, (state) => state.items.find((item) => item.id === id));
   const { props: dialog, show } = useAlertDialog();
+  useShortcuts({ Escape: () => void navigate("/wallet") });
 
   if (!card) {
     return (
@@ -53,6 +55,7 @@ export function CardDetailScreen() {
           <button
             type="button"
             aria-label="Back to Wallet"
+            title="Back to Wallet (Esc)"
             className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
             onClick={() => navigate("/wallet")}
           >

@@ -7,7 +7,7 @@ import { isCardComplete, type CardForm } from "../../core/cards/cardForm";
 import { BrandChooser } from "./BrandChooser";
 import { CardFields } from "./CardFields";
 import { FIELD_INPUT } from "../../components/FormRow";
-import { EditorHeader } from "../../components/EditorHeader";
+import { EditorFrame } from "../../components/EditorFrame";
 
 export interface CardEditorProps {
   /** The screen's name, also its title: "Add Card" or "Edit Card". */
@@ -37,30 +37,27 @@ export function CardEditor({ title, saveLabel, initial, onSave }: CardEditorProp
   );
 
   return (
-    <section aria-label={title} className="flex h-full flex-col">
-      <EditorHeader title={title} saveLabel={saveLabel} onSave={save} />
-      <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
-        <div className="mx-auto flex max-w-xl flex-col gap-6 p-8">
-          <div role="group" aria-label="Card Preview" className="mx-auto w-full max-w-[400px]">
-            <CardFace {...preview} />
-          </div>
-          <BrandChooser value={form.type} onChange={(type) => set("type", type)} />
-          <CardFields form={form} onChange={set} />
-          <div className="flex flex-col gap-2 rounded-2xl bg-card p-4">
-            <label htmlFor={notesId} className="text-sm font-medium text-text">
-              Notes
-            </label>
-            <textarea
-              id={notesId}
-              className={`${FIELD_INPUT} min-h-20 resize-none`}
-              placeholder="Billing address, PIN, etc."
-              value={form.notes}
-              onChange={(event) => set("notes", event.target.value)}
-            />
-          </div>
+    <EditorFrame title={title} saveLabel={saveLabel} onSave={save}>
+      <div className="mx-auto flex max-w-xl flex-col gap-6 p-8">
+        <div role="group" aria-label="Card Preview" className="mx-auto w-full max-w-[400px]">
+          <CardFace {...preview} />
+        </div>
+        <BrandChooser value={form.type} onChange={(type) => set("type", type)} />
+        <CardFields form={form} onChange={set} />
+        <div className="flex flex-col gap-2 rounded-2xl bg-card p-4">
+          <label htmlFor={notesId} className="text-sm font-medium text-text">
+            Notes
+          </label>
+          <textarea
+            id={notesId}
+            className={`${FIELD_INPUT} min-h-20 resize-none`}
+            placeholder="Billing address, PIN, etc."
+            value={form.notes}
+            onChange={(event) => set("notes", event.target.value)}
+          />
         </div>
       </div>
       <AlertDialog {...dialog} />
-    </section>
+    </EditorFrame>
   );
 }

@@ -1,4 +1,5 @@
 import { screen, within } from "@testing-library/preact";
+import type { UserEvent } from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 import type { VaultItem } from "../../core/vault/vaultItem";
 import { card, renderCardScreen } from "../../testing/renderCardScreen";
@@ -49,11 +50,16 @@ describe("the wallet", () => {
   });
 
   it.each([
-    ["a card", "/view-card/c1", () => faces()[0]!],
-    ["the add button", "/add-card", () => screen.getByRole("button", { name: "Add Card" })],
-  ])("a click on %s opens %s", async (_what, opened, target) => {
+    ["a click on a card", "/view-card/c1", (user: UserEvent) => user.click(faces()[0]!)],
+    [
+      "a click on Add",
+      "/add-card",
+      (user: UserEvent) => user.click(screen.getByRole("button", { name: "Add Card" })),
+    ],
+    ["Ctrl+N", "/add-card", (user: UserEvent) => user.keyboard("{Control>}n{/Control}")],
+  ])("%s opens %s", async (_what, opened, act) => {
     const { user, path } = renderCardScreen(["/wallet"], [card("c1")]);
-    await user.click(target());
+    await act(user);
     expect(path()).toBe(opened);
   });
 });

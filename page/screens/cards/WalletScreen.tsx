@@ -6,6 +6,7 @@ import { CardFace } from "../../components/CardFace";
 import { cardFaceTexts, WALLET_PLACEHOLDERS } from "../../core/cards/cardFace";
 import { walletCards } from "../../core/cards/walletCards";
 import { vaultStore } from "../../core/vault/vaultStore";
+import { useShortcuts } from "../../components/useShortcuts";
 
 const SPRING = { type: "spring", stiffness: 260, damping: 22 } as const;
 
@@ -23,6 +24,7 @@ function EmptyWallet() {
 export function WalletScreen() {
   const navigate = useNavigate();
   const cards = walletCards(useStore(vaultStore, (state) => state.items));
+  useShortcuts({ "Ctrl+N": () => void navigate("/add-card") });
 
   return (
     <section aria-label="Digital Wallet" className="flex h-full flex-col">
@@ -31,6 +33,7 @@ export function WalletScreen() {
         <button
           type="button"
           aria-label="Add Card"
+          title="Add Card (Ctrl+N)"
           className="flex h-10 w-10 items-center justify-center rounded-full bg-primary text-on-filled shadow-lg transition-colors hover:bg-primary-hover"
           onClick={() => navigate("/add-card")}
         >

@@ -90,6 +90,25 @@ describe("the password detail view", () => {
     },
   );
 
+  it.each([
+    ["Ctrl+C", "c", "Password copied to clipboard."],
+    ["Ctrl+B", "b", "Username copied to clipboard."],
+  ])("%s copies as its button does", async (_, key, message) => {
+    const { user } = renderAt("/view-password/a1", [ITEM]);
+    await user.keyboard(`{Control>}${key}{/Control}`);
+    expect(await screen.findByRole("alertdialog", { name: "Copied" })).toHaveTextContent(message);
+  });
+
+  it("leaves Ctrl+C to a selection, and goes back to the vault on Escape", async () => {
+    const { user } = renderAt("/view-password/a1", [ITEM]);
+    window.getSelection()!.selectAllChildren(screen.getByRole("heading", { name: "Mail" }));
+    await user.keyboard("{Control>}c{/Control}");
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    window.getSelection()!.removeAllRanges();
+    await user.keyboard("{Escape}");
+    expect(path()).toBe("/vault");
+  });
+
   it("offers no copy of a username the login does not have, and leaves the clipboard alone", async () => {
     const { user } = renderAt("/view-password/a1", [{ ...ITEM, email: undefined }]);
     const write = vi.spyOn(navigator.clipboard, "writeText");

@@ -9,7 +9,9 @@ import { copyOutcome, deleteConfirmation } from "../../components/itemDialogs";
 import { ItemNotFound } from "../../components/ItemNotFound";
 import { SectionHeading } from "../../components/SectionHeading";
 import { useAlertDialog } from "../../components/useAlertDialog";
+import { useShortcuts } from "../../components/useShortcuts";
 import { copyText } from "../../core/clipboard";
+import { hasTextSelection } from "../../core/keyboardShortcut";
 import { copySecret } from "../../core/secretClipboard";
 import { fieldText } from "../../core/fieldText";
 import type { VaultItem } from "../../core/vault/vaultItem";
@@ -49,6 +51,18 @@ function PasswordDetail({ item }: { item: VaultItem }) {
   const url = fieldText(item.url);
   const notes = fieldText(item.notes);
   const breach = useBreachCount(password);
+  // A key gives way to a selection, which it then copies as usual.
+  const copyKey = (text: string, copyIt: () => void) => () => {
+    if (text === "" || hasTextSelection()) return false;
+    copyIt();
+  };
+  const copyPassword = () => void copy("Password", copySecret(password));
+  const copyUsername = () => void copy("Username", copyText(email));
+  useShortcuts({
+    Escape: () => void navigate("/vault"),
+    "Ctrl+C": copyKey(password, copyPassword),
+    "Ctrl+B": copyKey(email, copyUsername),
+  });
 
   // The password goes through the host, which takes it off the clipboard again; the username stays.
   async function copy(label: string, copying: Promise<boolean>) {
@@ -71,6 +85,7 @@ function PasswordDetail({ item }: { item: VaultItem }) {
           <button
             type="button"
             aria-label="Back to Vault"
+            title="Back to Vault (Esc)"
             className="flex h-9 w-9 items-center justify-center rounded-full bg-inputBg text-text transition-colors hover:bg-border"
             onClick={() => navigate("/vault")}
           >
@@ -106,8 +121,9 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy username"
+                    title="Copy username (Ctrl+B)"
                     disabled={email === ""}
-                    onClick={() => void copy("Username", copyText(email))}
+                    onClick={copyUsername}
                   >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>
@@ -130,8 +146,9 @@ function PasswordDetail({ item }: { item: VaultItem }) {
                   <IconButton
                     className="flex h-8 w-8 items-center justify-center text-primary"
                     label="Copy password"
+                    title="Copy password (Ctrl+C)"
                     disabled={password === ""}
-                    onClick={() => void copy("Password", copySecret(password))}
+                    onClick={copyPassword}
                   >
                     <Copy size={18} aria-hidden="true" />
                   </IconButton>

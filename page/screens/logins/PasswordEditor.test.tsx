@@ -1,4 +1,4 @@
-import { act, screen, within } from "@testing-library/preact";
+import { act, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
 import { QUICK_PASSWORD_CHARS } from "../../core/logins/quickPassword";
@@ -215,5 +215,59 @@ describe("editing a password", () => {
     await user.type(field("Notes"), " more");
     act(() => vaultStore.setState({ items: [{ ...ITEM, notes: "synced" }] }));
     expect(field("Notes")).toHaveValue("n more");
+  });
+});
+
+describe("the keyboard in the editor", () => {
+  it.each([
+    ["adding", "/add-password", [], "Name"],
+    [
+      "editing a login without an address",
+      "/edit-password/a",
+      [login("a", { name: "Mail", email: "ana@example.org", password: "pw" })],
+      "URL",
+    ],
+  ])("%s, starts in the first empty field", (_, at, items, label) => {
+    renderAt(at, items);
+    expect(field(label)).toHaveFocus();
+  });
+
+  it("saves on Enter in a one-line field, and not in the notes", async () => {
+    const { user } = renderAt("/add-password");
+    await user.type(field("Name"), "Mail");
+    await user.type(field("Password"), "pw");
+    await user.type(field("Notes"), "line{Enter}next");
+    expect(stored()).toEqual([]);
+    await user.type(field("URL"), "{Enter}");
+    expect(path()).toBe("/vault");
+    expect(stored()[0]).toMatchObject({ name: "Mail", password: "pw", notes: "line\nnext" });
+  });
+
+  it("asks for what is missing on Enter, and Escape then only closes the question", async () => {
+    const { user } = renderAt("/add-password");
+    await user.type(field("Name"), "Mail{Enter}");
+    expect(screen.getByRole("alertdialog", { name: "Missing Info" })).toBeInTheDocument();
+    await user.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(path()).toBe("/add-password");
+    expect(field("Name")).toHaveFocus();
+  });
+
+  it("cancels on Escape", async () => {
+    const { user } = renderAt("/add-password");
+    await user.keyboard("{Escape}");
+    expect(path()).toBe("/before");
+    expect(stored()).toEqual([]);
+  });
+
+  it("reaches the bar's buttons after the last field, and names their keys", async () => {
+    const { user } = renderAt("/add-password");
+    field("Notes").focus();
+    await user.tab();
+    expect(screen.getByRole("button", { name: "Cancel" })).toHaveFocus();
+    expect(screen.getByRole("button", { name: "Cancel" })).toHaveAttribute("title", "Cancel (Esc)");
+    await user.tab();
+    expect(screen.getByRole("button", { name: "Save" })).toHaveFocus();
+    expect(screen.getByRole("button", { name: "Save" })).toHaveAttribute("title", "Save (Enter)");
   });
 });

@@ -1,4 +1,5 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/preact";
+import type { UserEvent } from "@testing-library/user-event";
 import { afterEach, describe, expect, it } from "vitest";
 import { faviconAddress } from "../../core/logins/faviconAddress";
 import { vaultStore } from "../../core/vault/vaultStore";
@@ -53,18 +54,49 @@ describe("the vault list", () => {
   });
 
   it.each([
-    { click: () => rows()[1]!, path: "/view-password/mail" },
-    { click: () => screen.getByRole("button", { name: "Add Password" }), path: "/add-password" },
-  ])("opens $path", async ({ click, path }) => {
+    {
+      how: "a click on a row",
+      open: (user: UserEvent) => user.click(rows()[1]!),
+      path: "/view-password/mail",
+    },
+    {
+      how: "a click on Add",
+      open: (user: UserEvent) => user.click(screen.getByRole("button", { name: "Add Password" })),
+      path: "/add-password",
+    },
+    {
+      how: "Ctrl+N",
+      open: (user: UserEvent) => user.keyboard("{Control>}n{/Control}"),
+      path: "/add-password",
+    },
+  ])("opens $path on $how", async ({ open, path }) => {
     const { user } = renderAt("/vault", VAULT);
-    await user.click(click());
+    await open(user);
     expect(screen.getByTestId("path")).toHaveTextContent(path);
+  });
+
+  it("takes Ctrl+F to the search, where Escape or the clear button empties it", async () => {
+    const { user } = renderAt("/vault", VAULT);
+    const search = screen.getByRole("textbox", { name: "Search passwords" });
+    expect(screen.queryByRole("button", { name: "Clear search" })).toBeNull();
+    await user.keyboard("{Control>}f{/Control}bank");
+    expect(search).toHaveFocus();
+    await listed(["my bank"]);
+    await user.keyboard("{Escape}");
+    expect(search).toHaveValue("");
+    await listed(["my bank", "Work Email"]);
+
+    await user.keyboard("bank");
+    await user.click(screen.getByRole("button", { name: "Clear search" }));
+    expect(search).toHaveValue("");
+    expect(search).toHaveFocus();
+    expect(screen.queryByRole("button", { name: "Clear search" })).toBeNull();
   });
 
   it("shows a favicon for a login with a URL and a letter on its own colour for one without", () => {
     renderAt("/vault", VAULT);
     const [bank, mail] = rows();
-    expect(within(bank!).getByRole("img", { name: "my bank" })).toHaveAttribute(
+    expect(within(bank!).getByRole("img", { name: "my bank", hidden: true })).toHaveAttribute(
       "src",
       faviconAddress("https://www.mybank.example/login"),
     );
@@ -89,7 +121,7 @@ describe("the vault list", () => {
       login("old", { name: "Old Site", email: "old@example.org", url: "https://old.example" }),
     ]);
     const row = screen.getByRole("listitem");
-    fireEvent.error(within(row).getByRole("img", { name: "Old Site" }));
+    fireEvent.error(within(row).getByRole("img", { name: "Old Site", hidden: true }));
     expect(within(row).getByText("O")).toBeInTheDocument();
     const appear = row.className;
 
@@ -99,7 +131,7 @@ describe("the vault list", () => {
     expect(rowNames()).toEqual(["New Site"]);
     // No e-mail line, no letter and no failed favicon left over from the login before.
     expect(row).not.toHaveTextContent("old@example.org");
-    expect(within(row).getByRole("img", { name: "New Site" })).toHaveAttribute(
+    expect(within(row).getByRole("img", { name: "New Site", hidden: true })).toHaveAttribute(
       "src",
       faviconAddress("https://new.example"),
     );

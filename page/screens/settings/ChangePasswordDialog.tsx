@@ -60,7 +60,7 @@ export function ChangePasswordDialog({ visible, onClose, onChanged }: ChangePass
   }
 
   return (
-    <Modal visible={visible} role="dialog" labelledBy={titleId}>
+    <Modal visible={visible} role="dialog" labelledBy={titleId} onEscape={busy ? undefined : close}>
       <div className="flex h-16 w-16 items-center justify-center rounded-full bg-primary/10">
         <KeyRound size={32} className="text-primary" aria-hidden="true" />
       </div>

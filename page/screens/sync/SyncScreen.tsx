@@ -45,7 +45,7 @@ export function SyncScreen() {
         title="Allow Sync?"
         message={shown === null ? "" : requestText(shown)}
         buttons={[
-          { text: "Deny", style: "cancel", autoFocus: true, escape: true, onPress: () => answer(false) },
+          { text: "Deny", style: "cancel", onPress: () => answer(false) },
           { text: "Allow", onPress: () => answer(true) },
         ]}
         onClose={() => {}}
