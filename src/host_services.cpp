@@ -37,6 +37,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       opener_(launcher_),
       http_(std::string(config::window_title) + "/" + std::string(config::version)),
       breach_(http_, std::string(config::breach_service)),
+      kdf_(pool_),
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
   sync::register_sync_commands(host_commands_, shared_vault_, sync_consent_, *network_tables_);
@@ -51,6 +52,7 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
   dispatcher_.add_service("app", app_commands_);
   dispatcher_.add_service("opener", opener_);
   dispatcher_.add_service("breach", breach_);
+  dispatcher_.add_service("kdf", kdf_);
   dispatcher_.add_service("resources", resource_commands_);
   shell.on_close_request([this] { closing_.request(); });
   sync::start_sync_service(pool_, shared_vault_, sync_consent_, events_, std::cout, std::cerr);

@@ -14,6 +14,7 @@
 #include "host/bridge/event_hub.hpp"
 #include "host/bridge/opener_service.hpp"
 #include "host/bridge/window_commands.hpp"
+#include "host/kdf/kdf_service.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/gtk/soup_http_client.hpp"
@@ -68,6 +69,7 @@ class HostServices {
   OpenerService opener_;
   gtk::SoupHttpClient http_;
   breach::BreachService breach_;
+  kdf::KdfService kdf_;
   ResourceCommands resource_commands_;
   Dispatcher dispatcher_;
 };
