@@ -7,7 +7,7 @@ namespace lockwell::config {
 
 namespace {
 
-constexpr std::array<std::string_view, 26> granted_calls = {
+constexpr std::array<std::string_view, 27> granted_calls = {
     "plugin:store|load",
     "plugin:store|get",
     "plugin:store|set",
@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, 26> granted_calls = {
     "plugin:window|internal_toggle_maximize",
     "plugin:opener|open_url",
     "plugin:breach|count",
+    "plugin:kdf|argon2",
 };
 
 // Read-only queries: harmless state the page may ask for.

@@ -6,9 +6,11 @@
 
 #include "host/bridge/bridge_message.hpp"
 #include "host/bridge/injected_script.hpp"
+#include "host/clipboard/clipboard_commands.hpp"
 #include "host/config.hpp"
 #include "host/platform/gtk/gtk_main_thread.hpp"
 #include "host/platform/gtk/gtk_timer.hpp"
+#include "host/session/lock_requests.hpp"
 #include "host/sync/sync_commands.hpp"
 #include "host/sync/sync_service.hpp"
 
@@ -37,9 +39,12 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       opener_(launcher_),
       http_(std::string(config::window_title) + "/" + std::string(config::version)),
       breach_(http_, std::string(config::breach_service)),
+      kdf_(pool_),
+      secret_copy_(clipboard_, gtk::start_timer),
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
   sync::register_sync_commands(host_commands_, shared_vault_, sync_consent_, *network_tables_);
+  clipboard::register_clipboard_commands(host_commands_, secret_copy_);
   host_commands_.add("hold_window_close", [this](const boost::json::object&) -> Result<boost::json::value> {
     closing_.hold();
     return boost::json::value(nullptr);
@@ -51,9 +56,11 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
   dispatcher_.add_service("app", app_commands_);
   dispatcher_.add_service("opener", opener_);
   dispatcher_.add_service("breach", breach_);
+  dispatcher_.add_service("kdf", kdf_);
   dispatcher_.add_service("resources", resource_commands_);
   shell.on_close_request([this] { closing_.request(); });
   sync::start_sync_service(pool_, shared_vault_, sync_consent_, events_, std::cout, std::cerr);
+  session::forward_lock_requests(lock_signals_, events_);
 }
 
 void HostServices::on_message(std::string message, std::function<void(std::string)> respond) {
@@ -88,6 +95,7 @@ void HostServices::on_external_link(const std::string& uri) {
 }
 
 void HostServices::shut_down() {
+  secret_copy_.clear();
   stores_.settle(std::chrono::seconds(5));
   pool_.stop();
   gtk::run_pending_main_tasks();

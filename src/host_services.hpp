@@ -14,6 +14,10 @@
 #include "host/bridge/event_hub.hpp"
 #include "host/bridge/opener_service.hpp"
 #include "host/bridge/window_commands.hpp"
+#include "host/clipboard/secret_copy.hpp"
+#include "host/kdf/kdf_service.hpp"
+#include "host/platform/gtk/gdbus_lock_signals.hpp"
+#include "host/platform/gtk/gtk_clipboard.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/gtk/soup_http_client.hpp"
@@ -42,7 +46,8 @@ class HostServices {
 
   WorkerPool& pool() { return pool_; }
 
-  // Once the loop has ended: saves the page issued before the window closed still reach the disk;
+  // Once the loop has ended: a copied secret leaves the clipboard while the display is still open;
+  // saves the page issued before the window closed still reach the disk;
   // then the workers stop, since they hold references into this object. What they left for the
   // main thread (replies and events for the closed page, which the web view drops) runs last.
   void shut_down();
@@ -68,6 +73,10 @@ class HostServices {
   OpenerService opener_;
   gtk::SoupHttpClient http_;
   breach::BreachService breach_;
+  kdf::KdfService kdf_;
+  gtk::GtkSecretClipboard clipboard_;
+  clipboard::SecretCopy secret_copy_;
+  gtk::GdbusLockSignals lock_signals_;
   ResourceCommands resource_commands_;
   Dispatcher dispatcher_;
 };

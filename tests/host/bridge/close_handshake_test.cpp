@@ -4,36 +4,15 @@
 
 #include <optional>
 
+#include "fake_timers.hpp"
+
 namespace {
 
 using namespace std::chrono_literals;
 using lockwell::CloseHandshake;
 using lockwell::EventHub;
-using lockwell::PendingTimer;
 using lockwell::Task;
-
-// A timer that fires when the test says so, and reports whether it was cancelled.
-struct FakeTimers {
-  struct Started {
-    std::chrono::milliseconds delay;
-    Task task;
-    bool cancelled = false;
-  };
-  std::vector<std::shared_ptr<Started>> started;
-
-  lockwell::StartTimer starter() {
-    return [this](std::chrono::milliseconds delay, Task task) {
-      struct Handle : PendingTimer {
-        std::shared_ptr<Started> timer;
-        ~Handle() override { timer->cancelled = true; }
-      };
-      auto handle = std::make_unique<Handle>();
-      handle->timer = std::make_shared<Started>(Started{delay, std::move(task)});
-      started.push_back(handle->timer);
-      return handle;
-    };
-  }
-};
+using lockwell::testing::FakeTimers;
 
 class CloseHandshakeTest : public testing::Test {
  protected:

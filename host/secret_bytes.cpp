@@ -1,0 +1,12 @@
+#include "host/secret_bytes.hpp"
+
+#include <string.h>
+
+namespace lockwell {
+
+// glibc's explicit_bzero is a barrier to dead-store elimination; Windows would use SecureZeroMemory.
+void wipe_memory(void* data, std::size_t size) {
+  if (size != 0) ::explicit_bzero(data, size);
+}
+
+}  // namespace lockwell
