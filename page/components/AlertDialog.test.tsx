@@ -76,7 +76,7 @@ describe("AlertDialog", () => {
 
   it.each([
     ["cancel", "bg-inputBg", "hover:bg-border"],
-    ["destructive", "bg-danger", "hover:bg-danger-hover"],
+    ["destructive", "bg-danger-fill", "hover:bg-danger-hover"],
     ["primary", "bg-primary", "hover:bg-primary-hover"],
     [undefined, "bg-primary", "hover:bg-primary-hover"],
   ])("a %s button has its own look", (style, background, hover) => {

@@ -36,7 +36,7 @@ const serverSnapshot = () => false;
 // A map, not an object literal, so a style such as "constructor" falls back to the default.
 const BUTTON_STYLES = new Map([
   ["cancel", "bg-inputBg text-text hover:bg-border"],
-  ["destructive", "bg-danger text-on-filled hover:bg-danger-hover"],
+  ["destructive", "bg-danger-fill text-on-filled hover:bg-danger-hover"],
 ]);
 const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
 

@@ -341,7 +341,7 @@ describe("creating", () => {
     );
     expect(dialog.querySelector("svg")).toHaveClass("lucide-triangle-alert");
     expect(within(dialog).getByRole("button", { name: "Cancel" })).toHaveClass("bg-inputBg");
-    expect(within(dialog).getByRole("button", { name: "Replace" })).toHaveClass("bg-danger");
+    expect(within(dialog).getByRole("button", { name: "Replace" })).toHaveClass("bg-danger-fill");
 
     await user.click(within(dialog).getByRole("button", { name: "Cancel" }));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());

@@ -12,7 +12,7 @@ const SPRING = { type: "spring", stiffness: 260, damping: 22 } as const;
 
 function EmptyWallet() {
   return (
-    <div className="flex h-full flex-col items-center justify-center gap-3 text-center opacity-60">
+    <div className="flex h-full flex-col items-center justify-center gap-3 text-center opacity-80">
       <CreditCard size={64} className="text-subText" aria-hidden="true" />
       <p className="text-lg font-medium text-text">No cards yet.</p>
       <p className="text-sm text-subText">Add your first credit card to securely store it.</p>

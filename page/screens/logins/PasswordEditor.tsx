@@ -111,7 +111,7 @@ export function PasswordEditor({ mode, item, onSave }: PasswordEditorProps) {
               <StrengthBar score={loginStrength(form.password)} empty={form.password === ""} />
               <button
                 type="button"
-                className="flex w-full items-center justify-center gap-2 rounded-xl bg-inputBg py-2.5 text-sm font-semibold text-primary transition-colors hover:bg-border"
+                className="flex w-full items-center justify-center gap-2 rounded-xl bg-inputBg py-2.5 text-sm font-semibold text-primary-on-input transition-colors hover:bg-border hover:text-primary-text-hover"
                 onClick={() => change({ password: quickPassword() })}
               >
                 <Sparkles size={16} aria-hidden="true" />

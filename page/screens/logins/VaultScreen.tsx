@@ -76,7 +76,7 @@ export function VaultScreen() {
       {logins.length > 0 ? (
         <LoginList logins={logins} />
       ) : (
-        <div className="flex flex-1 flex-col items-center justify-center gap-4 pb-16 opacity-50">
+        <div className="flex flex-1 flex-col items-center justify-center gap-4 pb-16 opacity-80">
           <ShieldCheck size={64} className="text-subText" aria-hidden="true" />
           <p className="text-subText">No passwords found.</p>
         </div>

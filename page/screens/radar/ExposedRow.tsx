@@ -16,7 +16,7 @@ export function ExposedRow({ id, name, count }: ExposedEntry) {
       </div>
       <button
         type="button"
-        className="shrink-0 rounded-xl bg-danger px-4 py-2 text-sm font-bold text-on-filled transition-colors hover:bg-danger-hover"
+        className="shrink-0 rounded-xl bg-danger-fill px-4 py-2 text-sm font-bold text-on-filled transition-colors hover:bg-danger-hover"
         onClick={() => void navigate(`/edit-password/${encodeURIComponent(id)}`)}
       >
         Fix Now

@@ -102,7 +102,7 @@ export function SettingsScreen() {
           icon={Trash2}
           colour="var(--danger)"
           label="Wipe All Data"
-          trailing={<span className="text-sm font-bold text-danger">WIPE</span>}
+          trailing={<span className="text-sm font-bold text-danger-on-input">WIPE</span>}
           onPress={() => dialog.show(WIPE_CONFIRMATION)}
         />
       </SettingsSection>
