@@ -228,13 +228,20 @@ export function processName(pid) {
 /**
  * Starts the app with --automation and a WebDriver session attached to it. `prefix` runs it
  * through another command (which must exec it, keeping the pid), such as one that mounts a small
- * file system over the data folder first.
+ * file system over the data folder first. `env` adds to the app's environment.
  */
-export async function launchApp({ display, dataHome, args = ["--automation"], prefix = [] }) {
+export async function launchApp({
+  display,
+  dataHome,
+  args = ["--automation"],
+  prefix = [],
+  env: extra = {},
+}) {
   const inspectorPort = await freePort();
   const driverPort = await freePort();
   const env = {
     ...process.env,
+    ...extra,
     DISPLAY: display,
     XDG_DATA_HOME: dataHome,
     WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}`,

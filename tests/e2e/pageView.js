@@ -13,6 +13,20 @@ export function page(app) {
     find,
     field: (placeholder) => find(`input[placeholder='${placeholder}']`),
     button,
+    /** Follows an entry of the sidebar, a link or (as "Lock") a button. */
+    async open(entry) {
+      const xpath = `//aside//*[self::a or self::button][normalize-space(.)='${entry}']`;
+      await (
+        await waitFor(() => driver.findElements(By.xpath(xpath)).then((f) => f[0]), { what: entry })
+      ).click();
+    },
+    /** Presses a row whose text begins with its label (a settings row shows more after it). */
+    async pressRow(label) {
+      const xpath = `//button[starts-with(normalize-space(.), '${label}')]`;
+      await (
+        await waitFor(() => driver.findElements(By.xpath(xpath)).then((f) => f[0]), { what: label })
+      ).click();
+    },
     async press(text) {
       const found = await waitFor(() => button(text), { what: `the button "${text}"` });
       await found.click();
@@ -57,4 +71,12 @@ export async function createVault(view, password) {
   await view.type("Confirm Password", password);
   await view.press("Initialize Vault");
   await onScreen(view, "Vault");
+}
+
+/** Waits for the account screen of a locked vault, then unlocks it and waits for the vault list. */
+export async function unlockVault(view, password) {
+  await waitFor(async () => (await view.mode()) === "Unlock Vault", { what: "the Unlock form" });
+  await view.type("Master Password", password);
+  await view.press("Unlock");
+  await waitFor(view.unlocked, { what: "the unlocked frame" });
 }

@@ -1,23 +1,46 @@
 // The store file as the page writes it, made and read outside the app: the key from the master
-// password with Argon2id by the `argon2` command (or, for a vault of the earlier kind without
-// "vault_kdf", with PBKDF2), the vault sealed and opened by the `openssl enc` command.
+// password with Node's Argon2id (PBKDF2 for a vault of the earlier kind, which has no "vault_kdf"),
+// the vault sealed and opened by the `openssl enc` command.
 import { execFileSync } from "node:child_process";
-import { pbkdf2Sync, randomUUID } from "node:crypto";
+import { argon2Sync, pbkdf2Sync, randomUUID } from "node:crypto";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 const CHECK_STRING = "LOCKWELL_OK";
 const ENC = ["enc", "-aes-256-cbc", "-md", "md5", "-a", "-A", "-pass", "env:LOCKWELL_VAULT_KEY"];
 
-const storePath = (dataHome) => path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
-const pbkdf2Key = (password, salt) => pbkdf2Sync(password, salt, 5000, 32, "sha256").toString("hex");
+/** The key parameters a vault made today carries in "vault_kdf". */
+export const VAULT_KDF = { algorithm: "argon2id", version: 19, memory: 65536, iterations: 3, parallelism: 2 };
 
-/** The master key of a store's vault, made as the store's "vault_kdf" says. */
-function masterKey(store, password) {
-  if (!store.vault_kdf) return pbkdf2Key(password, store.vault_salt);
-  const { memory, iterations, parallelism } = JSON.parse(store.vault_kdf);
-  const args = [store.vault_salt, "-id", "-t", iterations, "-k", memory, "-p", parallelism, "-l", "32", "-r"];
-  return execFileSync("argon2", args.map(String), { input: password }).toString("utf8").trim();
+export const storePath = (dataHome) => path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
+
+/** Argon2 as the host derives it: raw bytes in, the tag as lowercase hex. */
+export function argon2Hex(type, { password, salt, memory, iterations, parallelism, secret, associatedData }) {
+  return argon2Sync(type, {
+    message: password,
+    nonce: salt,
+    memory,
+    passes: iterations,
+    parallelism,
+    tagLength: 32,
+    ...(secret && { secret }),
+    ...(associatedData && { associatedData }),
+  }).toString("hex");
+}
+
+/** The master key of a store's vault: Argon2id under its "vault_kdf", else PBKDF2 with 5,000 rounds. */
+export function masterKey(password, store) {
+  if (store.vault_kdf === undefined) {
+    return pbkdf2Sync(password, store.vault_salt, 5000, 32, "sha256").toString("hex");
+  }
+  const kdf = JSON.parse(store.vault_kdf);
+  if (kdf.algorithm !== "argon2id" || kdf.version !== 19)
+    throw new Error(`unexpected vault_kdf ${store.vault_kdf}`);
+  return argon2Hex("argon2id", {
+    password: Buffer.from(password, "utf8"),
+    salt: Buffer.from(store.vault_salt, "utf8"),
+    ...kdf,
+  });
 }
 
 function openssl(args, input, key) {
@@ -34,15 +57,15 @@ function openssl(args, input, key) {
 }
 
 /**
- * Writes a store file holding an account with these items, as a creation of the earlier kind and a
- * save leave it; the app moves it to an Argon2id key at its first unlock.
+ * Writes a store file holding an account with these items, as a creation and a save leave it;
+ * `legacy` makes a vault of the earlier kind, keyed with PBKDF2 and without "vault_kdf".
  */
-export function writeVaultFile(dataHome, { email, password, items }) {
-  const salt = randomUUID();
-  const key = pbkdf2Key(password, salt);
+export function writeVaultFile(dataHome, { email, password, items, legacy = false }) {
+  const header = { vault_salt: randomUUID(), ...(!legacy && { vault_kdf: JSON.stringify(VAULT_KDF) }) };
+  const key = masterKey(password, header);
   const store = {
     user_email: email,
-    vault_salt: salt,
+    ...header,
     vault_validation: openssl(ENC, CHECK_STRING, key),
     vault_data: openssl(ENC, JSON.stringify(items), key),
   };
@@ -52,8 +75,19 @@ export function writeVaultFile(dataHome, { email, password, items }) {
 
 /** The items of a store's vault, from the store file's parsed content and the master password. */
 export function openVault(store, password) {
-  const key = masterKey(store, password);
+  const key = masterKey(password, store);
   return JSON.parse(openssl([...ENC, "-d"], `${store.vault_data}\n`, key));
+}
+
+/** Whether the master password opens the store's "vault_validation" to its check text. */
+export function passwordOpens(store, password) {
+  try {
+    return (
+      openssl([...ENC, "-d"], `${store.vault_validation}\n`, masterKey(password, store)) === CHECK_STRING
+    );
+  } catch {
+    return false;
+  }
 }
 
 /** The items of the vault in the store file, opened with the master password. */
