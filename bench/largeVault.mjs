@@ -1,12 +1,32 @@
 // The real app in a real window over a store holding a large vault, for the benchmarks that need
 // one: makes the vault, starts the display, the loopback fakes and the app, hands the app to the
 // measuring code and prints the rows it gives back as a markdown table.
+import { readFileSync, watch } from "node:fs";
+import path from "node:path";
 import { rolldown } from "rolldown";
 import { startFakeServices } from "../tests/e2e/fakeServices.js";
 import { launchApp, makeDataHome, startDisplay } from "../tests/e2e/harness.js";
 import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 export const PASSWORD = "correct horse battery staple";
+/** Resolves with Date.now() and the vault once the store file has been replaced by one whose vault differs. */
+export function nextVaultOnDisk(file, before) {
+  return new Promise((resolve) => {
+    const check = () => {
+      const at = Date.now();
+      try {
+        const store = JSON.parse(readFileSync(file, "utf8"));
+        if (store.vault_data === before) return;
+        watcher.close();
+        resolve({ at, vault: store.vault_data, store });
+      } catch {
+        // Not there or not complete yet: the rename that completes it fires again.
+      }
+    };
+    const watcher = watch(path.dirname(file), (_, name) => name === path.basename(file) && check());
+  });
+}
+
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
@@ -18,10 +38,11 @@ async function makeVault(logins) {
 }
 
 /**
- * Runs `measure(app, dataHome)` against the app started over a vault of `logins` logins, with
- * the extra command-line `args` given as a function of the data home; `measure` gives the rows.
+ * Runs `measure(app, dataHome)` against the app started over a vault of `logins` logins (of the
+ * earlier kind, keyed with PBKDF2, when `legacy`), with the extra command-line `args` given as a
+ * function of the data home; `measure` gives the rows to print, if any.
  */
-export async function benchLargeVault({ logins, args = () => [] }, measure) {
+export async function benchLargeVault({ logins, args = () => [], legacy = false }, measure) {
   const data = makeDataHome();
   const fakes = await startFakeServices();
   const screen = await startDisplay();
@@ -31,6 +52,7 @@ export async function benchLargeVault({ logins, args = () => [] }, measure) {
       email: "ana@example.org",
       password: PASSWORD,
       items: await makeVault(logins),
+      legacy,
     });
     const app = await launchApp({
       display: screen.display,
@@ -47,6 +69,7 @@ export async function benchLargeVault({ logins, args = () => [] }, measure) {
     await fakes.stop();
     data.remove();
   }
+  if (rows.length === 0) return;
   console.log("| measure | result | target |\n|---|---|---|");
   for (const [name, result, target] of rows) console.log(`| ${name} | ${result} | ${target} |`);
 }

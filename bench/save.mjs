@@ -5,33 +5,15 @@
 // ticks every few milliseconds in the page. The trace's marks for the parts of the page's large
 // calls also split each save's time between the page, the bridge and the host. Also logs the
 // host's start-up steps. Prints a markdown table; asserts nothing.
-import { readFileSync, watch } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { By } from "selenium-webdriver";
 import { waitFor } from "../tests/e2e/harness.js";
-import { PASSWORD, benchLargeVault, median } from "./largeVault.mjs";
+import { PASSWORD, benchLargeVault, median, nextVaultOnDisk } from "./largeVault.mjs";
 
 const LOGINS = 10_000;
 const EDITS = 7;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-/** Resolves with Date.now() once the store file has been replaced by one whose vault differs. */
-function nextVaultOnDisk(file, before) {
-  return new Promise((resolve) => {
-    const check = () => {
-      const at = Date.now();
-      try {
-        const { vault_data: vault } = JSON.parse(readFileSync(file, "utf8"));
-        if (vault === before) return;
-        watcher.close();
-        resolve({ at, vault });
-      } catch {
-        // Not there or not complete yet: the rename that completes it fires again.
-      }
-    };
-    const watcher = watch(path.dirname(file), (_, name) => name === path.basename(file) && check());
-  });
-}
 
 // Runs in the page: one edit through the detail view and the editor. Leaves a timer
 // running that records the longest gap between its ticks (a task that ran in between), and
