@@ -58,8 +58,13 @@ describe("the locked screen painted from the entry document", () => {
     const view = page(setting.app);
     await waitFor(async () => (await view.mode()) === "Unlock Vault", { what: "Unlock mode" });
     await waitFor(settled, { what: "the logo" });
-    // No hover effect in either picture.
+    // No hover effect in either picture, and no focus ring: the page gives the password field
+    // the focus once it has taken over, which the entry document can't.
     await setting.app.xdotool("mousemove", "1599", "999");
+    await driver.executeAsyncScript(`const done = arguments[0];
+      document.activeElement?.blur();
+      // Past the border's colour transition.
+      setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 300);`);
     const email = await (await view.field("Email Address")).getRect();
     assert.equal(await (await view.field("Email Address")).getAttribute("value"), EMAIL);
     const takenOver = await capture("taken-over", email);

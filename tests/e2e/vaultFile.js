@@ -30,7 +30,7 @@ export function argon2Hex(type, { password, salt, memory, iterations, parallelis
 
 /** The master key of a store's vault: Argon2id under its "vault_kdf", else PBKDF2 with 5,000 rounds. */
 export function masterKey(password, store) {
-  if (store.vault_kdf === undefined) {
+  if (!store.vault_kdf) {
     return pbkdf2Sync(password, store.vault_salt, 5000, 32, "sha256").toString("hex");
   }
   const kdf = JSON.parse(store.vault_kdf);
