@@ -5,7 +5,7 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { describe, it } from "node:test";
 import { launchApp, sleep, suiteSetting, waitFor } from "./harness.js";
 import { createVault, page, unlockVault } from "./pageView.js";
-import { argon2Hex, openVault, passwordOpens, storePath, writeVaultFile } from "./vaultFile.js";
+import { VAULT_KDF, argon2Hex, openVault, passwordOpens, storePath, writeVaultFile } from "./vaultFile.js";
 
 const PASSWORD = "correct horse battery";
 const EMAIL = "ana@example.org";
@@ -60,9 +60,7 @@ describe("the master key", () => {
     await createVault(view, PASSWORD);
     const store = stored(setting.data.dir);
     const kdf = JSON.parse(store.vault_kdf);
-    assert.equal(kdf.algorithm, "argon2id");
-    assert.equal(kdf.version, 19);
-    assert.ok(kdf.memory >= 65536 && kdf.iterations >= 3 && kdf.parallelism >= 1, store.vault_kdf);
+    assert.deepEqual(kdf, VAULT_KDF);
     assert.ok(passwordOpens(store, PASSWORD));
     assert.deepEqual(openVault(store, PASSWORD), []);
   });

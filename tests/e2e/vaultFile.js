@@ -9,8 +9,14 @@ import path from "node:path";
 const CHECK_STRING = "LOCKWELL_OK";
 const ENC = ["enc", "-aes-256-cbc", "-md", "md5", "-a", "-A", "-pass", "env:LOCKWELL_VAULT_KEY"];
 
-/** The key parameters a vault made today carries in "vault_kdf". */
-export const VAULT_KDF = { algorithm: "argon2id", version: 19, memory: 65536, iterations: 3, parallelism: 2 };
+/** The key parameters a vault made today carries in "vault_kdf", as the page sets them. */
+export const VAULT_KDF = {
+  algorithm: "argon2id",
+  version: 19,
+  memory: 65536,
+  iterations: 20,
+  parallelism: 2,
+};
 
 export const storePath = (dataHome) => path.join(dataHome, "app.lockwell.desktop", "lockwell_secure.dat");
 

@@ -53,10 +53,10 @@ describe("deriveVaultKey", () => {
     const [call] = host.calls;
     expect(call!.cmd).toBe("plugin:kdf|argon2");
     const { salt: sentSalt, password: sentPassword, ...parameters } = call!.args;
-    expect(parameters).toEqual({ type: "id", memory: 65536, iterations: 3, parallelism: 2 });
+    expect(parameters).toEqual({ type: "id", memory: 65536, iterations: 20, parallelism: 2 });
     const utf8 = (value: unknown) => new TextDecoder().decode(decodeBase64(String(value))!);
     expect([utf8(sentSalt), utf8(sentPassword)]).toEqual([salt, password]);
-    await expect(deriveVaultKey(password, salt, { ...NEW_VAULT_KDF, iterations: 4 })).resolves.not.toBe(key);
+    await expect(deriveVaultKey(password, salt, { ...NEW_VAULT_KDF, iterations: 21 })).resolves.not.toBe(key);
   });
 
   it("makes a vault of the earlier kind's key with PBKDF2, without the host", async () => {

@@ -14,12 +14,15 @@ export interface VaultKdf {
   parallelism: number;
 }
 
-/** New vaults and every re-key use these; tuned so an unlock takes about half a second. */
+/**
+ * New vaults and every re-key use these: 64 MiB over two lanes, with 20 passes rather than 3 so
+ * that the derivation takes about half a second on a two-core desktop (bench/unlock.sh measures it).
+ */
 export const NEW_VAULT_KDF: VaultKdf = {
   algorithm: "argon2id",
   version: 19,
   memory: 65536,
-  iterations: 3,
+  iterations: 20,
   parallelism: 2,
 };
 
