@@ -40,8 +40,10 @@ export function AppRoot() {
         ) : (
           <div className="flex h-full flex-col bg-background pt-8">
             <TitleBar />
-            {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
-            <AccountScreen onUnlock={() => setUnlocked(true)} />
+            <main className="flex min-h-0 flex-1 flex-col">
+              {/* Unmounted while unlocked, so every lock shows a fresh screen. */}
+              <AccountScreen onUnlock={() => setUnlocked(true)} />
+            </main>
           </div>
         )}
       </div>

@@ -75,6 +75,8 @@ export function CardDetailScreen() {
       />
       <div className="thin-scrollbar min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-xl flex-col gap-8 p-8">
+          {/* The card face shows the name; the heading gives the screen its title for screen readers. */}
+          <h1 className="sr-only">{fieldText(card.name)}</h1>
           <div className="mx-auto w-full max-w-[400px]">
             <CardFace {...cardFaceTexts(card, DETAIL_PLACEHOLDERS)} />
           </div>
