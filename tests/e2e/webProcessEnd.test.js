@@ -31,9 +31,25 @@ describe("the web process ends", () => {
     await view.type("Master Password", PASSWORD);
     await view.press("Unlock");
     await onScreen(view, "Vault");
+    await waitFor(() => setting.app.output.stdout.includes("Sync server listening on 0.0.0.0:8080\n"), {
+      what: "the sync service",
+    });
     await (
       await setting.app.driver.findElement(By.xpath("//nav//a[normalize-space(.)='Device Sync']"))
     ).click();
+    // The screen shows the address (or why there is none) once its visit has begun: a post before
+    // that is refused without a question.
+    await waitFor(
+      async () =>
+        (
+          await setting.app.driver.findElements(
+            By.xpath(
+              "//main//p[starts-with(normalize-space(.), 'http://')] | //main//*[normalize-space(.)='Network Error']",
+            ),
+          )
+        ).length > 0,
+      { what: "the sync screen's visit" },
+    );
     // The user allows this computer's posts on this visit.
     const allowed = post("/sync", '{"items":[]}');
     await waitFor(view.dialog, { what: "the question" });
