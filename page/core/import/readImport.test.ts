@@ -265,6 +265,7 @@ describe("readImport refuses what it can't read, with one line and no throw", ()
     ],
     ["a truncated ZIP", "truncated.1pux", undefined, /ZIP file is damaged/],
     ["a ZIP of something else", zipOf({ "readme.txt": "hello" }), undefined, /holds no export/],
+    ["a ZIP whose data unpacks to 257 MiB", "oversized.zip", undefined, /unpacks to more than/],
     ["a 1PUX whose data is not JSON", zipOf({ "export.data": "{" }), undefined, /holds no accounts/],
     ["a CSV with no known header", "no-header.csv", undefined, /no header of a format/],
     [

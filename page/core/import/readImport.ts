@@ -35,10 +35,15 @@ export const MAX_IMPORT_BYTES = 50 * 1024 * 1024;
 
 const UNKNOWN_FORMAT = "This file is not an export of a format Lockwell imports.";
 
+const ONE_PASSWORD_DATA = "export.data";
+const isExportData = (path: string) => path === ONE_PASSWORD_DATA || PROTON_DATA.test(path);
+
 function readArchive(bytes: Uint8Array): SourceRead {
-  const files = unzip(bytes);
-  if (!files) return { ok: false, message: "The ZIP file is damaged or incomplete." };
-  const onePassword = files["export.data"];
+  const files = unzip(bytes, isExportData);
+  if (files === "damaged") return { ok: false, message: "The ZIP file is damaged or incomplete." };
+  if (files === "too large")
+    return { ok: false, message: "The ZIP file unpacks to more than Lockwell reads." };
+  const onePassword = files[ONE_PASSWORD_DATA];
   if (onePassword) return read1pux(parseJson(onePassword));
   const proton = Object.keys(files).find((name) => PROTON_DATA.test(name));
   if (proton) return readProtonPass(parseJson(files[proton]!));
