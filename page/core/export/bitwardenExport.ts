@@ -51,13 +51,9 @@ function jsonItem(item: VaultItem) {
   };
 }
 
-/** An unencrypted Bitwarden JSON export of the logins and cards. */
+/** An unencrypted Bitwarden JSON export of logins and cards. */
 export function bitwardenJsonExport(items: readonly VaultItem[]): Uint8Array {
-  const json = {
-    encrypted: false,
-    folders: [],
-    items: items.filter((item) => item.type === "password" || item.type === "card").map(jsonItem),
-  };
+  const json = { encrypted: false, folders: [], items: items.map(jsonItem) };
   return new TextEncoder().encode(JSON.stringify(json, null, 2));
 }
 

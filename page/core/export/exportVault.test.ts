@@ -84,7 +84,9 @@ describe("exportVault, read back by readImport into an empty vault", () => {
     const outcome = await readImport(bytes, [], MASTER);
     if (!outcome.ok) throw new Error(outcome.message);
     const { preview } = outcome;
-    const kept = VAULT.filter((item) => !item.isDeleted && (withCards || item.type !== "card"));
+    const kept = VAULT.filter(
+      (item) => !item.isDeleted && (item.type === "password" || (withCards && item.type === "card")),
+    );
     const fieldsOf = (item: Record<string, unknown>) =>
       pick(item, item.type === "card" ? CARD_FIELDS : LOGIN_FIELDS);
     expect(preview.format).toBe(formatName);

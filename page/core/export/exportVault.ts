@@ -11,13 +11,16 @@ export const EXPORT_FILE_NAMES: Record<ExportFormat, string> = {
   csv: "lockwell-export.csv",
 };
 
-/** The vault's items, deleted ones left out, as a file of the format. */
+// Items of other types (the mobile app may add some) have no place in these formats.
+const EXPORTED_TYPES = new Set(["password", "card"]);
+
+/** The vault's logins and cards, deleted ones left out, as a file of the format. */
 export async function exportVault(
   format: ExportFormat,
   items: readonly VaultItem[],
   masterPassword: string,
 ): Promise<Uint8Array> {
-  const kept = items.filter((item) => item.isDeleted !== true);
+  const kept = items.filter((item) => item.isDeleted !== true && EXPORTED_TYPES.has(item.type));
   switch (format) {
     case "kdbx":
       return kdbxExport(kept, masterPassword);
