@@ -37,8 +37,13 @@ const VAULT: VaultItem[] = [
     notes: 'Line one, with "quotes"\nLine two',
   }),
   login("b", { name: "Почта", email: "пользователь", password: "пароль", url: "https://почта.example/" }),
-  // No address: a login can be a Wi-Fi key.
-  login("c", { name: "Wi-Fi", password: "=1+2", updated_at: Date.UTC(2024, 6, 1) }),
+  // No address: a login can be a Wi-Fi key. Spaces around a password are part of it.
+  login("c", {
+    name: "Wi-Fi",
+    password: " =1+2 ",
+    notes: "Guest network\n",
+    updated_at: Date.UTC(2024, 6, 1),
+  }),
   {
     id: "d",
     created_at: Date.UTC(2024, 0, 1),

@@ -1,6 +1,16 @@
 import { expiryOf } from "./cardFields";
 import { array, object, type JsonObject } from "./jsonValue";
-import { card, extras, login, skipped, SKIP_REASONS, text, timeOf, type SourceEntry } from "./sourceEntry";
+import {
+  card,
+  exact,
+  extras,
+  login,
+  skipped,
+  SKIP_REASONS,
+  text,
+  timeOf,
+  type SourceEntry,
+} from "./sourceEntry";
 import type { SourceRead } from "./sourceRead";
 
 const LOGIN = 1;
@@ -13,7 +23,7 @@ export const isBitwardenJson = (json: JsonObject) =>
 function entry(item: JsonObject, folders: Map<string, string>): SourceEntry {
   if (text(item.deletedDate) !== "") return skipped(SKIP_REASONS.trash);
   const common = {
-    notes: text(item.notes),
+    notes: exact(item.notes),
     updatedAt: timeOf(item.revisionDate),
   };
   const shared = [
@@ -27,7 +37,7 @@ function entry(item: JsonObject, folders: Map<string, string>): SourceEntry {
       ...common,
       name: text(item.name),
       username: text(fields.username),
-      password: typeof fields.password === "string" ? fields.password : "",
+      password: exact(fields.password),
       url,
       extras: extras([
         ...shared,

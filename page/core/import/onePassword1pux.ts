@@ -2,6 +2,7 @@ import { expiryOfYearMonth } from "./cardFields";
 import { array, object, type JsonObject } from "./jsonValue";
 import {
   card,
+  exact,
   extras,
   login,
   skipped,
@@ -56,9 +57,9 @@ function loginEntry(
   return login({
     name: text(overview.title),
     username: text(designated("username")),
-    password: text(designated("password") ?? details.password),
+    password: exact(designated("password") ?? details.password),
     url,
-    notes: text(details.notesPlain),
+    notes: exact(details.notesPlain),
     extras: [
       ...extras(urls.filter((other) => other !== url).map((other) => ["Address", other])),
       ...sectionExtras(fieldsOf(details)),
@@ -86,7 +87,7 @@ function cardEntry(
     cvv: byId("cvv"),
     brand: byId("type"),
     title: text(overview.title),
-    notes: text(details.notesPlain),
+    notes: exact(details.notesPlain),
     extras: [...sectionExtras(fields.filter((field) => !CARD_FIELDS.has(field.id))), ...shared],
     updatedAt: timeOf(item.updatedAt, "s"),
   });

@@ -1,6 +1,16 @@
 import { expiryOfYearMonth } from "./cardFields";
 import { array, object, type JsonObject } from "./jsonValue";
-import { card, extras, login, skipped, SKIP_REASONS, text, timeOf, type SourceEntry } from "./sourceEntry";
+import {
+  card,
+  exact,
+  extras,
+  login,
+  skipped,
+  SKIP_REASONS,
+  text,
+  timeOf,
+  type SourceEntry,
+} from "./sourceEntry";
 import type { SourceRead } from "./sourceRead";
 
 const TRASHED = 2;
@@ -15,7 +25,7 @@ function entry(item: JsonObject, vault: string): SourceEntry {
     return [text(fieldName) || "Field", object(value).content] as const;
   });
   const common = {
-    notes: text(metadata.note),
+    notes: exact(metadata.note),
     updatedAt: timeOf(item.modifyTime, "s"),
   };
   if (data.type === "login") {
@@ -27,7 +37,7 @@ function entry(item: JsonObject, vault: string): SourceEntry {
       ...common,
       name: text(metadata.name),
       username,
-      password: typeof content.password === "string" ? content.password : "",
+      password: exact(content.password),
       url,
       extras: extras([
         ["Vault", vault],

@@ -53,6 +53,9 @@ export const skipped = (reason: SkipReason): SkippedEntry => ({ kind: "skipped",
 /** A source value as trimmed text: sources hold nulls, numbers and missing keys alike. */
 export const text = (value: unknown): string => fieldText(value).trim();
 
+/** A password or notes as the source holds them: their spaces may matter. */
+export const exact = (value: unknown): string => fieldText(value);
+
 /** The extras that have a value, each as text. */
 export function extras(pairs: readonly (readonly [string, unknown])[]): ExtraField[] {
   return pairs.map(([label, value]) => [label, text(value)] as const).filter(([, value]) => value !== "");
