@@ -1,5 +1,6 @@
 import { csvLogin, type CsvFormat } from "./csvFormat";
-import { extras, skipped, SKIP_REASONS, text, type ExtraField } from "./sourceEntry";
+import { skipped, SKIP_REASONS, type ExtraField } from "./sourceEntry";
+import { extras, text } from "./sourceValue";
 
 /** Custom fields come as "name: value" lines in one cell. */
 function customFields(cell: string): ExtraField[] {

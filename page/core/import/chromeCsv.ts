@@ -1,5 +1,5 @@
 import { csvLogin, type CsvFormat } from "./csvFormat";
-import { text } from "./sourceEntry";
+import { text } from "./sourceValue";
 
 // Saved app passwords carry the app's signing-key hash before the package name.
 const ANDROID_APP = /^android:\/\/[^@/]*@([^/]+)\/?$/;

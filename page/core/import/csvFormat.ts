@@ -1,4 +1,5 @@
-import { login, text, type SourceEntry, type SourceLogin } from "./sourceEntry";
+import { login, type SourceEntry, type SourceLogin } from "./sourceEntry";
+import { text } from "./sourceValue";
 
 /** One CSV row by header name; a short row lacks its last columns. */
 export type CsvRow = Partial<Record<string, string>>;

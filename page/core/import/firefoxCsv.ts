@@ -1,6 +1,7 @@
 import { csvLogin, type CsvFormat } from "./csvFormat";
 import { addressHost } from "./addressHost";
-import { extras, skipped, SKIP_REASONS, text, timeOf } from "./sourceEntry";
+import { skipped, SKIP_REASONS } from "./sourceEntry";
+import { extras, text, timeOf } from "./sourceValue";
 
 const COLUMNS = { username: "username", password: "password", url: "url" };
 

@@ -1,7 +1,8 @@
 import * as kdbxweb from "kdbxweb";
 import { KDBX_CARD_FIELDS } from "./kdbxCardFields";
 import { KdbxKdfRefused, routeArgon2ToHost } from "./kdbxHostArgon2";
-import { card, extras, login, skipped, SKIP_REASONS, type SourceEntry } from "./sourceEntry";
+import { card, login, skipped, SKIP_REASONS, type SourceEntry } from "./sourceEntry";
+import { extras } from "./sourceValue";
 import type { SourceRead } from "./sourceRead";
 
 const SIGNATURE = [0x03, 0xd9, 0xa2, 0x9a, 0x67, 0xfb, 0x4b, 0xb5];

@@ -1,5 +1,6 @@
 import { csvLogin, type CsvFormat } from "./csvFormat";
-import { extras, skipped, SKIP_REASONS, text, timeOf } from "./sourceEntry";
+import { skipped, SKIP_REASONS } from "./sourceEntry";
+import { extras, text, timeOf } from "./sourceValue";
 
 // The recycle bin is a group like any other in the CSV; it goes by its default name.
 const RECYCLE_BIN = "Recycle Bin";

@@ -1,5 +1,5 @@
 import { csvLogin, type CsvFormat } from "./csvFormat";
-import { extras } from "./sourceEntry";
+import { extras } from "./sourceValue";
 
 const COLUMNS = { name: "Title", username: "Username", password: "Password", url: "Url", notes: "Notes" };
 

@@ -1,16 +1,7 @@
 import { expiryOfYearMonth } from "./cardFields";
 import { array, object, type JsonObject } from "./jsonValue";
-import {
-  card,
-  exact,
-  extras,
-  login,
-  skipped,
-  SKIP_REASONS,
-  text,
-  timeOf,
-  type SourceEntry,
-} from "./sourceEntry";
+import { card, login, skipped, SKIP_REASONS, type SourceEntry } from "./sourceEntry";
+import { exact, extras, text, timeOf } from "./sourceValue";
 import type { SourceRead } from "./sourceRead";
 
 const TRASHED = 2;

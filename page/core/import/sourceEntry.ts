@@ -1,4 +1,3 @@
-import { fieldText } from "../fieldText";
 import { addressHost } from "./addressHost";
 
 /** A value the vault has no field for, kept in the notes under "Imported fields:". */
@@ -50,17 +49,6 @@ export type SourceEntry = SourceLogin | SourceCard | SkippedEntry;
 
 export const skipped = (reason: SkipReason): SkippedEntry => ({ kind: "skipped", reason });
 
-/** A source value as trimmed text: sources hold nulls, numbers and missing keys alike. */
-export const text = (value: unknown): string => fieldText(value).trim();
-
-/** A password or notes as the source holds them: their spaces may matter. */
-export const exact = (value: unknown): string => fieldText(value);
-
-/** The extras that have a value, each as text. */
-export function extras(pairs: readonly (readonly [string, unknown])[]): ExtraField[] {
-  return pairs.map(([label, value]) => [label, text(value)] as const).filter(([, value]) => value !== "");
-}
-
 /**
  * A login, named after its site or username when the source gave it no name; "empty" when it has
  * nothing to sign in with.
@@ -75,14 +63,4 @@ export function login(fields: Omit<SourceLogin, "kind">): SourceLogin | SkippedE
 export function card(fields: Omit<SourceCard, "kind">): SourceCard | SkippedEntry {
   if (fields.number.replace(/\D/g, "") === "") return skipped(SKIP_REASONS.empty);
   return { kind: "card", ...fields };
-}
-
-/** Milliseconds for a date the source wrote as text or as epoch seconds; undefined when unreadable. */
-export function timeOf(value: unknown, unit: "ms" | "s" = "ms"): number | undefined {
-  if (typeof value === "number" || (typeof value === "string" && /^\d+$/.test(value.trim()))) {
-    const number = Number(value);
-    return number > 0 ? (unit === "s" ? number * 1000 : number) : undefined;
-  }
-  const parsed = typeof value === "string" && value.trim() !== "" ? Date.parse(value) : NaN;
-  return Number.isNaN(parsed) ? undefined : parsed;
 }
