@@ -64,6 +64,12 @@ const REACT_ON_PREACT = [
   { find: /^react-dom\/server$/, replacement: "preact-render-to-string" },
 ];
 
+/** Node modules that libraries reach for only outside a browser: nothing of them ships with the page. */
+const NODE_FALLBACKS = [/^crypto$/, /^@xmldom\/xmldom$/].map((find) => ({
+  find,
+  replacement: path.resolve(import.meta.dirname, "page/compat/nodeFallback.js"),
+}));
+
 /**
  * For the page's code run under Node (the prerender and the tests): libraries that import React
  * go through the transform too, so that they meet Preact as well; and the icons, which Node would
@@ -136,7 +142,7 @@ export default defineConfig(({ mode }) => {
     publicDir: "../resources/public",
     plugins: [react(), tailwindcss(), contentSecurityPolicy(favicons), prerenderLockedScreen(define)],
     define,
-    resolve: { alias: REACT_ON_PREACT },
+    resolve: { alias: [...REACT_ON_PREACT, ...NODE_FALLBACKS] },
     build: {
       outDir: "../build/page-dist",
       emptyOutDir: true,

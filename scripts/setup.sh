@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libwebkit2gtk-4.1-dev libsoup-3.0-dev libboost1.81-dev libboost-json1.81-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  openssl libargon2-dev argon2
+  openssl libargon2-dev argon2 keepassxc
   dbus-daemon python3-gi gir1.2-glib-2.0
   libx11-dev webkit2gtk-driver xvfb openbox xdotool xclip x11-utils zbar-tools imagemagick
   librsvg2-bin lintian desktop-file-utils appstream wmctrl

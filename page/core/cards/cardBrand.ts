@@ -1,5 +1,20 @@
-/** The brands the card editor offers. A card's brand is chosen by the user, never read from its number. */
+/** The brands the card editor offers. In the editor the user chooses the brand. */
 export const CARD_BRANDS = ["visa", "mastercard", "amex"] as const;
+
+export type CardBrand = (typeof CARD_BRANDS)[number];
+
+/**
+ * The brand a card number's leading digits show, for cards that come without one (an imported
+ * file's); null when it is none of the editor's brands.
+ */
+export function brandOfNumber(number: string): CardBrand | null {
+  const digits = number.replace(/\D/g, "");
+  if (/^4/.test(digits)) return "visa";
+  if (/^3[47]/.test(digits)) return "amex";
+  const prefix = Number(digits.slice(0, 4));
+  if (/^5[1-5]/.test(digits) || (prefix >= 2221 && prefix <= 2720)) return "mastercard";
+  return null;
+}
 
 export interface BrandGradient {
   /** The top-left colour. */

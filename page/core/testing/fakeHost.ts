@@ -42,11 +42,8 @@ const STORE_RID = 1;
 // The host's limits for "plugin:kdf|argon2", refused alike so the page's checks meet the same edges.
 const ARGON2_LIMITS = { memory: [8192, 1048576], iterations: [1, 50], parallelism: [1, 8] } as const;
 
-/**
- * A fast, deterministic stand-in for the host's Argon2id: SHA-256 over the parameters, salt and
- * password, so a test sees a different key for any change of them. Refuses what the host refuses.
- */
-async function fakeArgon2(args: Record<string, unknown>): Promise<string> {
+/** The arguments of "plugin:kdf|argon2" once checked as the host checks them. */
+function checkedArgon2(args: Record<string, unknown>) {
   if (args.type !== "id" && args.type !== "d") throw `argon2: invalid type`;
   for (const [name, [least, most]] of Object.entries(ARGON2_LIMITS)) {
     const value = args[name];
@@ -57,8 +54,40 @@ async function fakeArgon2(args: Record<string, unknown>): Promise<string> {
   if (salt === null || salt.length < 8) throw "argon2: invalid salt";
   const password = typeof args.password === "string" ? decodeBase64(args.password) : null;
   if (password === null) throw "argon2: invalid password";
+  const length = args.length ?? 32;
+  if (!Number.isInteger(length) || (length as number) < 4) throw "argon2: invalid length";
+  return { salt, password, length: length as number };
+}
+
+/**
+ * A fast, deterministic stand-in for the host's Argon2id: SHA-256 over the parameters, salt and
+ * password, so a test sees a different key for any change of them. Refuses what the host refuses.
+ */
+async function fakeArgon2(args: Record<string, unknown>): Promise<string> {
+  checkedArgon2(args);
   const label = `${String(args.type)}:${String(args.memory)}:${String(args.iterations)}:${String(args.parallelism)}:`;
   return encodeBase64(sha256(new TextEncoder().encode(label + args.salt + ":" + args.password)));
+}
+
+/** Node's Argon2, for tests whose keys other programs must derive alike (KeePass databases). */
+async function realArgon2(args: Record<string, unknown>): Promise<string> {
+  const { salt, password, length } = checkedArgon2(args);
+  const { argon2 } = await import("node:crypto");
+  const key = await new Promise<Uint8Array>((resolve, reject) =>
+    argon2(
+      args.type === "d" ? "argon2d" : "argon2id",
+      {
+        message: password,
+        nonce: salt,
+        memory: args.memory as number,
+        passes: args.iterations as number,
+        parallelism: args.parallelism as number,
+        tagLength: length,
+      },
+      (error, derived) => (error ? reject(error) : resolve(derived)),
+    ),
+  );
+  return encodeBase64(key);
 }
 
 /** What `copy_secret` accepts as its delay: null for never, or 1 s to an hour in whole milliseconds. */
@@ -76,7 +105,12 @@ function checkClearDelay(clearAfterMs: unknown) {
 // the next test has installed its host, and must not take that test's listener with it.
 let nextListener = 1;
 
-export function installFakeHost(): FakeHost {
+export interface FakeHostOptions {
+  /** Derive real Argon2 keys, at their real cost, instead of the fast stand-in. */
+  realArgon2?: boolean;
+}
+
+export function installFakeHost(options: FakeHostOptions = {}): FakeHost {
   const entries = new Map<string, unknown>();
   const failures = new Map<string, unknown>();
   const answers: FakeHost["answers"] = new Map();
@@ -148,7 +182,7 @@ export function installFakeHost(): FakeHost {
       seeded.push(vault);
       return null;
     },
-    "plugin:kdf|argon2": fakeArgon2,
+    "plugin:kdf|argon2": options.realArgon2 ? realArgon2 : fakeArgon2,
     copy_secret: ({ text, clearAfterMs }) => {
       if (typeof text !== "string") throw "copy_secret: invalid text";
       checkClearDelay(clearAfterMs);

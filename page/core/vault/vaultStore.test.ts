@@ -96,6 +96,35 @@ describe("VaultStore operations", () => {
     expect(writer.write).toHaveBeenCalledWith(state().items, KEY);
   });
 
+  it("importItems puts the items first in one write, each with a new id, keeping a given updated_at", () => {
+    const { state, writer } = unlocked();
+    const { type, name, password } = LOGIN;
+    // The card carries an id and stamps of its own, which must not survive.
+    state().importItems([
+      { ...LOGIN, updated_at: T0 - 86_400_000 },
+      { type, name: `${name} 2`, password },
+      CARD,
+    ]);
+
+    const [first, second, third, ...rest] = state().items;
+    expect(rest).toEqual([CARD, FROM_PHONE]);
+    expect(first).toEqual({ id: first!.id, created_at: T0, ...LOGIN, updated_at: T0 - 86_400_000 });
+    expect(Object.keys(first!)).toEqual(LOGIN_KEY_ORDER);
+    expect(second).toEqual({
+      id: second!.id,
+      created_at: T0,
+      updated_at: T0,
+      type,
+      name: "Mail 2",
+      password,
+    });
+    expect(third).toEqual({ ...CARD, id: third!.id, created_at: T0 });
+    const ids = state().items.map((item) => item.id);
+    expect(new Set(ids).size).toBe(ids.length);
+    expect(writer.write).toHaveBeenCalledTimes(1);
+    expect(writer.write).toHaveBeenCalledWith(state().items, KEY);
+  });
+
   it("updateItem merges over the item, keeps key places and appends new keys", () => {
     const { state } = unlocked();
     vi.setSystemTime(T0 + 60_000);
@@ -153,6 +182,7 @@ describe("VaultStore operations", () => {
     ["setMasterKey", (s) => s.setMasterKey(KEY), false],
     ["setItems", (s) => s.setItems([CARD]), true],
     ["addItem", (s) => s.addItem(LOGIN), true],
+    ["importItems", (s) => s.importItems([LOGIN, LOGIN, CARD]), true],
     ["updateItem", (s) => s.updateItem("card-1", {}), true],
     ["deleteItem", (s) => s.deleteItem("card-1"), true],
     ["clearVault", (s) => s.clearVault(), false],

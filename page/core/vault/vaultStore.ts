@@ -1,6 +1,7 @@
 import { createStore } from "zustand/vanilla";
 import { pendingWrite } from "../pendingWrites";
 import { forgetPersistedVault, persistVault } from "./persistVault";
+import type { ImportedItem } from "../import/importedItem";
 import type { ItemFields, NewItemFields, VaultItem } from "./vaultItem";
 import { createVaultWriter, type VaultWriter } from "./vaultWriter";
 
@@ -14,6 +15,8 @@ export interface VaultState {
   /** Opens items that the store already holds under this key, writing nothing. */
   openStored(masterKey: string, items: VaultItem[]): void;
   addItem(fields: NewItemFields): void;
+  /** Adds them all in one change, each with a new id; a given `updated_at` is kept. */
+  importItems(items: readonly ImportedItem[]): void;
   updateItem(id: string, fields: ItemFields): void;
   deleteItem(id: string): void;
   /**
@@ -46,6 +49,15 @@ export function createVaultStore(writer: VaultWriter) {
       addItem(fields) {
         const now = Date.now();
         change([{ id: crypto.randomUUID(), created_at: now, updated_at: now, ...fields }, ...get().items]);
+      },
+      importItems(imported) {
+        const now = Date.now();
+        const added = imported.map(({ updated_at, ...fields }) => {
+          const stamps = { id: crypto.randomUUID(), created_at: now, updated_at: updated_at ?? now };
+          // The stamps lead, as in addItem, and win over any the fields carry.
+          return { ...stamps, ...fields, ...stamps };
+        });
+        change([...added, ...get().items]);
       },
       // Spreading over the old item keeps every key in its place and appends new ones.
       updateItem: (id, fields) => replace(id, (item) => ({ ...item, ...fields, updated_at: Date.now() })),

@@ -1,4 +1,5 @@
-// The part of jsdom's API the injected script's tests use: the package ships no types.
+// The part of jsdom's API the page's own tests use (the injected script's, KeePass files'): the
+// package ships no types.
 declare module "jsdom" {
   export type DOMWindow = Window & typeof globalThis;
 
@@ -9,7 +10,7 @@ declare module "jsdom" {
   export class JSDOM {
     constructor(
       html: string,
-      options: { runScripts: "outside-only"; url: string; virtualConsole: VirtualConsole },
+      options?: { runScripts?: "outside-only"; url?: string; virtualConsole?: VirtualConsole },
     );
     readonly window: DOMWindow;
   }
