@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"OneByteOverFiftyMegabytes",
                    [](const fs::path& dir) { return sparse_file(dir / "huge.zip", limit + 1); },
                    "The file is larger than 50 MB.", ""},
+        // Latin-1, as an older system may have named it.
+        ImportCase{"NameNotUtf8", [](const fs::path& dir) { return file(dir / "caf\xe9.csv", "bytes"); },
+                   "The file's name is not valid UTF-8. Rename the file and try again.", ""},
         ImportCase{"GoneSinceChosen", [](const fs::path& dir) { return dir / "gone.csv"; },
                    "The file could not be read: No such file or directory (os error 2)", ""},
         ImportCase{"Folder",
