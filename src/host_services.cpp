@@ -8,6 +8,7 @@
 #include "host/bridge/injected_script.hpp"
 #include "host/clipboard/clipboard_commands.hpp"
 #include "host/config.hpp"
+#include "host/files/file_commands.hpp"
 #include "host/platform/gtk/gtk_main_thread.hpp"
 #include "host/platform/gtk/gtk_timer.hpp"
 #include "host/session/lock_requests.hpp"
@@ -41,10 +42,12 @@ HostServices::HostServices(gtk::GtkShell& shell, gtk::WebViewHost& web_view,
       breach_(http_, std::string(config::breach_service)),
       kdf_(pool_),
       secret_copy_(clipboard_, gtk::start_timer),
+      file_dialogs_(shell.window().widget()),
       resource_commands_(stores_),
       dispatcher_(host_commands_, std::string(config::window_label)) {
   sync::register_sync_commands(host_commands_, shared_vault_, sync_consent_, *network_tables_);
   clipboard::register_clipboard_commands(host_commands_, secret_copy_);
+  files::register_file_commands(host_commands_, file_dialogs_, pool_);
   host_commands_.add("hold_window_close", [this](const boost::json::object&) -> Result<boost::json::value> {
     closing_.hold();
     return boost::json::value(nullptr);

@@ -18,6 +18,7 @@
 #include "host/kdf/kdf_service.hpp"
 #include "host/platform/gtk/gdbus_lock_signals.hpp"
 #include "host/platform/gtk/gtk_clipboard.hpp"
+#include "host/platform/gtk/gtk_file_dialogs.hpp"
 #include "host/platform/gtk/gtk_shell.hpp"
 #include "host/platform/gtk/gtk_uri_launcher.hpp"
 #include "host/platform/gtk/soup_http_client.hpp"
@@ -77,6 +78,7 @@ class HostServices {
   gtk::GtkSecretClipboard clipboard_;
   clipboard::SecretCopy secret_copy_;
   gtk::GdbusLockSignals lock_signals_;
+  gtk::GtkFileDialogs file_dialogs_;
   ResourceCommands resource_commands_;
   Dispatcher dispatcher_;
 };

@@ -16,6 +16,10 @@ void Dispatcher::dispatch(const BridgeCall& call, Reply reply) const {
     reply((*command)(call.args));
     return;
   }
+  if (const auto* command = host_commands_.find_later(name)) {
+    (*command)(call.args, std::move(reply));
+    return;
+  }
 
   constexpr std::string_view prefix = "plugin:";
   const auto bar = name.find('|');

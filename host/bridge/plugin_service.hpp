@@ -3,16 +3,12 @@
 // checked the permission set; the service validates arguments and answers through `reply`,
 // which may be called on any thread (the dispatcher brings it back to the main thread).
 #include <boost/json/object.hpp>
-#include <boost/json/value.hpp>
 
-#include <functional>
 #include <string_view>
 
-#include "host/result.hpp"
+#include "host/bridge/reply.hpp"
 
 namespace lockwell {
-
-using Reply = std::function<void(Result<boost::json::value>)>;
 
 class PluginService {
  public:

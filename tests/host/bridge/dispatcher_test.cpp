@@ -39,6 +39,12 @@ class DispatchOrder : public testing::TestWithParam<DispatchCase> {
     // A host command shadows nothing in the permission set and needs no grant.
     host_commands.add("plugin:window|set_title",
                       [](const json::object&) -> Result<json::value> { return json::value("host first"); });
+    // A command that answers later; the same name added again replaces the earlier kind.
+    const auto later = [](const json::object&, lockwell::Reply reply) { reply(json::value("later")); };
+    host_commands.add_later("host_later", later);
+    host_commands.add("host_replaced",
+                      [](const json::object&) -> Result<json::value> { return json::value("old"); });
+    host_commands.add_later("host_replaced", later);
     dispatcher.add_service("window", window);
     dispatcher.add_service("store", store);
   }
@@ -74,7 +80,8 @@ TEST_P(DispatchOrder, AnswersOnceWithTheRightTextOrResult) {
 INSTANTIATE_TEST_SUITE_P(
     Names, DispatchOrder,
     testing::Values(
-        DispatchCase{"host_echo", "host", std::nullopt},
+        DispatchCase{"host_echo", "host", std::nullopt}, DispatchCase{"host_later", "later", std::nullopt},
+        DispatchCase{"host_replaced", "later", std::nullopt},
         DispatchCase{"plugin:window|set_title", "host first", std::nullopt},
         DispatchCase{"plugin:window|set_size", std::nullopt,
                      "Command plugin:window|set_size not allowed by ACL"},

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@ using lockwell::testing::PrintTo;
 
 using boost::json::object;
 using lockwell::Store;
+using lockwell::testing::FileSizeLimit;
 using lockwell::testing::read_bytes;
 using lockwell::testing::snapshot;
 using lockwell::testing::TempDir;
@@ -233,28 +233,6 @@ TEST_F(StoreOperations, NonAsciiValuesRoundTripThroughTheFile) {
   reread.reload();
   EXPECT_EQ(reread.get("name"), std::optional<boost::json::value>(value));
 }
-
-// Makes writes fail with EFBIG once a file would grow past `bytes`. Root ignores folder
-// permissions, but not this limit.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, saved_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, saved_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t saved_handler_{};
-};
 
 struct SaveFailureCase {
   const char* name;

@@ -1,8 +1,10 @@
 #pragma once
-// What the store tests share: a fresh folder per test (removed afterwards), file helpers, and
-// the naming of table cases.
+// What the tests of files on disk share: a fresh folder per test (removed afterwards), file
+// helpers, a limit that makes writes fail, and the naming of table cases.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -79,6 +81,28 @@ class EnvVar {
  private:
   const char* name_;
   std::optional<std::string> saved_;
+};
+
+// Makes writes fail with EFBIG once a file would grow past `bytes`. Root ignores folder
+// permissions, but not this limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t saved_handler_{};
 };
 
 // Names each case of a table by its `name` member.
