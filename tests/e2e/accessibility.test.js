@@ -123,6 +123,8 @@ describe("accessibility of every screen", () => {
     ["the settings", "Settings", "Settings"],
     ["the security tips", "Settings", "Security Tips", () => view.pressRow("Security Architecture")],
     ["the about screen", "Settings", "About", () => view.pressRow("Developer Team")],
+    ["the import screen", "Settings", "Import Passwords", () => view.pressRow("Import Passwords")],
+    ["the export screen", "Settings", "Export Vault", () => view.pressRow("Export Vault")],
   ]) {
     it(what, async (t) => {
       await view.open(entry);

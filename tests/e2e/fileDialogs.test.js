@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { before, describe, it } from "node:test";
-import { runningAppSuite, sleep, waitFor } from "./harness.js";
+import { chooser, chooserKeys, typePath as typeInto } from "./fileChooser.js";
+import { runningAppSuite, sleep } from "./harness.js";
 
 describe("file dialogs", () => {
   const setting = runningAppSuite();
@@ -15,29 +16,11 @@ describe("file dialogs", () => {
     mkdirSync(folder);
   });
 
-  // The dialog of that title once it is on screen and has the keyboard.
-  async function dialog(title) {
-    const id = await waitFor(
-      async () =>
-        (await setting.app.xdotool("search", "--onlyvisible", "--name", `^${title}$`)).stdout
-          .trim()
-          .split("\n")
-          .pop(),
-      { what: `the dialog "${title}"` },
-    );
-    await setting.app.activate(id);
-    return id;
-  }
-  const keys = (...names) => setting.app.xdotool("key", "--clearmodifiers", ...names);
-  const type = (text) => setting.app.xdotool("type", "--delay", "30", text);
+  const dialog = (title) => chooser(setting.app, title);
+  const keys = (...names) => chooserKeys(setting.app, ...names);
+  const typePath = (target) => typeInto(setting.app, target);
   const save = (suggestedName, text) =>
     setting.app.invoke("save_export_file", { suggestedName, data: Buffer.from(text).toString("base64") });
-  // Types a path. When it names a file that is there, GTK offers it as a completion in a pop-up
-  // that takes the next Enter, so the caller presses Enter once more.
-  async function typePath(target) {
-    await type(target);
-    await sleep(1500);
-  }
 
   it("imports the file typed into the open dialog", async () => {
     const bytes = Buffer.from('name,url\r\n"Mail",https://mail.example.org\r\n\u00ff', "latin1");

@@ -10,18 +10,27 @@ import { rekeyVault, vaultStore } from "./vaultStore";
  */
 export type PasswordChange = "changed" | "wrong-password" | "failed";
 
+/**
+ * Whether the password is the open vault's master password: it must make the open vault's key
+ * again from the stored salt and parameters. "failed" when that can't be learned.
+ */
+export async function checkMasterPassword(password: string): Promise<"right" | "wrong-password" | "failed"> {
+  const openKey = vaultStore.getState().masterKey;
+  if (openKey === null) return "failed";
+  const salt = await getSecureItem("vault_salt");
+  const kdf = await readStoredKdf();
+  if (salt === null || kdf === "damaged") return "failed";
+  const key = await deriveVaultKey(password, salt, kdf);
+  if (key === null) return "failed";
+  return key === openKey ? "right" : "wrong-password";
+}
+
 /** Stores the open vault under a new master password, and keeps it open under the new key. */
 export const changeMasterPassword = pendingWrite(
   async (current: string, next: string): Promise<PasswordChange> => {
     const openKey = vaultStore.getState().masterKey;
-    if (openKey === null) return "failed";
-    const salt = await getSecureItem("vault_salt");
-    const kdf = await readStoredKdf();
-    if (salt === null || kdf === "damaged") return "failed";
-    // The open vault's key is the file's key: the current password must make it again.
-    const currentKey = await deriveVaultKey(current, salt, kdf);
-    if (currentKey === null) return "failed";
-    if (currentKey !== openKey) return "wrong-password";
+    const check = await checkMasterPassword(current);
+    if (check !== "right" || openKey === null) return check === "wrong-password" ? check : "failed";
 
     const newKey = await rekeyVault(async () => {
       const vault = vaultStore.getState();

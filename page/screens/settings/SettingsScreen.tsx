@@ -1,4 +1,15 @@
-import { ClipboardX, Clock, Lock, MonitorSmartphone, ShieldCheck, Star, Trash2, User } from "lucide-react";
+import {
+  ClipboardX,
+  Clock,
+  FileInput,
+  FileOutput,
+  Lock,
+  MonitorSmartphone,
+  ShieldCheck,
+  Star,
+  Trash2,
+  User,
+} from "lucide-react";
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import { AlertDialog } from "../../components/AlertDialog";
@@ -73,6 +84,21 @@ export function SettingsScreen() {
           colour="#14B8A6"
           label="Clear Clipboard"
           trailing={<PreferenceSelect {...CLIPBOARD_CLEAR} />}
+        />
+      </SettingsSection>
+
+      <SettingsSection title="Data">
+        <SettingsRow
+          icon={FileInput}
+          colour="#6366F1"
+          label="Import Passwords"
+          onPress={() => navigate("/settings/import")}
+        />
+        <SettingsRow
+          icon={FileOutput}
+          colour="#14B8A6"
+          label="Export Vault"
+          onPress={() => navigate("/settings/export")}
         />
       </SettingsSection>
 
