@@ -42,7 +42,9 @@ const DEFAULT_BUTTON_STYLE = "bg-primary text-on-filled hover:bg-primary-hover";
 
 /** The look of a button in a dialog's row: "cancel", "destructive", or anything else for the default. */
 export function modalButtonClass(style = ""): string {
-  return `flex-1 rounded-xl py-3 font-bold transition-colors disabled:opacity-60 ${
+  // The ring on plain focus: a dialog moves the focus itself, which the engine never counts as
+  // focus from the keyboard, and the user must see which button Enter will press.
+  return `flex-1 rounded-xl py-3 font-bold transition-colors focus:outline-2 focus:outline-offset-2 focus:outline-primary disabled:opacity-60 ${
     BUTTON_STYLES.get(style) ?? DEFAULT_BUTTON_STYLE
   }`;
 }

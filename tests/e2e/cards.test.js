@@ -93,7 +93,8 @@ describe("cards screens", () => {
     await onScreen("View Card");
     assert.match(
       await shown(await view.find("main section")),
-      /^Editmastercard5555 5555 5555 4444CARD HOLDER/,
+      // The heading, for screen readers, names the card as the wallet does.
+      /^EditMASTERCARD ending in 4444mastercard5555 5555 5555 4444CARD HOLDER/,
     );
     await waitFor(() => card()?.name === "MASTERCARD ending in 4444", { what: "the new name in the store" });
     assert.equal(card().cardNumber, "5555555555554444");
