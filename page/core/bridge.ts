@@ -62,3 +62,10 @@ export async function listen<T>(event: string, handler: (event: HostEvent<T>) =>
 export async function unlisten(event: string, id: number): Promise<void> {
   return bridge().unlisten(event, id);
 }
+
+/** The text of a rejected call: the host rejects with its error text, the bridge with an Error. */
+export function rejectionText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}

@@ -1,4 +1,4 @@
-import { invoke, type TextInPieces } from "./bridge";
+import { invoke, rejectionText, type TextInPieces } from "./bridge";
 
 // Every operation but getStore swallows its failure after logging it: a store problem must never
 // take a screen down. The logged error comes from the host or the bridge and never holds a value.
@@ -24,13 +24,6 @@ export function getStore(): Promise<number> {
 /** Why a store operation failed, in the host's or the bridge's words; null when it succeeded. */
 export type StoreFailure = string | null;
 
-/** The text of a rejected call: the host rejects with its error text, the bridge with an Error. */
-function failureText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 export async function setSecureItem(key: string, value: string | TextInPieces): Promise<StoreFailure> {
   try {
     const rid = await getStore();
@@ -38,7 +31,7 @@ export async function setSecureItem(key: string, value: string | TextInPieces): 
     return null;
   } catch (error) {
     console.error(`Failed to save secure item (${key}):`, error);
-    return failureText(error);
+    return rejectionText(error);
   }
 }
 
@@ -76,7 +69,7 @@ export async function saveStore(): Promise<StoreFailure> {
     return null;
   } catch (error) {
     console.error("Failed to write vault to disk:", error);
-    return failureText(error);
+    return rejectionText(error);
   }
 }
 

@@ -4,6 +4,7 @@ import { AlertDialog } from "../../components/AlertDialog";
 import { InputField } from "../../components/InputField";
 import { useAlertDialog } from "../../components/useAlertDialog";
 import { INCORRECT_PASSWORD } from "../../core/accountForm";
+import { rejectionText } from "../../core/bridge";
 import { saveExportFile } from "../../core/exchangeFiles";
 import { EXPORT_FILE_NAMES, exportVault, type ExportFormat } from "../../core/export/exportVault";
 import { checkMasterPassword } from "../../core/vault/masterPasswordChange";
@@ -45,7 +46,7 @@ export function ExportScreen() {
       if (await saveExportFile(EXPORT_FILE_NAMES[format], bytes)) setStatus("Vault exported.");
       setPassword("");
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      setError(rejectionText(failure));
     } finally {
       setBusy(false);
     }

@@ -2,6 +2,7 @@ import { FileInput, KeyRound } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { useStore } from "zustand";
 import { InputField } from "../../components/InputField";
+import { rejectionText } from "../../core/bridge";
 import { pickImportFile, type PickedFile } from "../../core/exchangeFiles";
 import { isKdbx, readImport, type ImportPreview } from "../../core/import/readImport";
 import { vaultStore } from "../../core/vault/vaultStore";
@@ -58,7 +59,7 @@ export function ImportScreen() {
       if (isKdbx(file.bytes)) setStep({ at: "password", file });
       else await read(file);
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      setError(rejectionText(failure));
     } finally {
       setBusy(false);
     }
