@@ -4,8 +4,9 @@
 import { readFileSync, watch } from "node:fs";
 import path from "node:path";
 import { rolldown } from "rolldown";
+import { By } from "selenium-webdriver";
 import { startFakeServices } from "../tests/e2e/fakeServices.js";
-import { launchApp, makeDataHome, startDisplay } from "../tests/e2e/harness.js";
+import { launchApp, makeDataHome, startDisplay, waitFor } from "../tests/e2e/harness.js";
 import { writeVaultFile } from "../tests/e2e/vaultFile.js";
 
 export const PASSWORD = "correct horse battery staple";
@@ -29,12 +30,11 @@ export function nextVaultOnDisk(file, before) {
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-/** Logins shaped as the editor writes them, from the crypto benchmark's generator. */
-async function makeVault(logins) {
+/** The page benchmarks' generators (cryptoBench.ts): logins shaped as the editor writes them. */
+export async function generators() {
   const bundle = await rolldown({ input: "bench/page/cryptoBench.ts", logLevel: "silent" });
   const { output } = await bundle.generate({ format: "esm" });
-  const module = await import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
-  return module.makeVault(logins);
+  return import(`data:text/javascript,${encodeURIComponent(output[0].code)}`);
 }
 
 /**
@@ -51,7 +51,7 @@ export async function benchLargeVault({ logins, args = () => [], legacy = false 
     writeVaultFile(data.dir, {
       email: "ana@example.org",
       password: PASSWORD,
-      items: await makeVault(logins),
+      items: (await generators()).makeVault(logins),
       legacy,
     });
     const app = await launchApp({
@@ -72,4 +72,24 @@ export async function benchLargeVault({ logins, args = () => [], legacy = false 
   if (rows.length === 0) return;
   console.log("| measure | result | target |\n|---|---|---|");
   for (const [name, result, target] of rows) console.log(`| ${name} | ${result} | ${target} |`);
+}
+
+/** Clicks Unlock on the Unlock form; resolves Date.now() at the click and when the list shows. */
+export async function unlock(driver) {
+  await waitFor(
+    () => driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
+    {
+      timeout: 60000,
+    },
+  );
+  const field = await driver.findElement(By.css("input[placeholder='Master Password']"));
+  await field.clear();
+  await field.sendKeys(PASSWORD);
+  const clicked = Date.now();
+  await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
+  await waitFor(
+    () => driver.executeScript("return document.querySelectorAll('ul[aria-label=Passwords] li').length > 0"),
+    { timeout: 60000, interval: 5, what: "the vault list" },
+  );
+  return { clicked, listed: Date.now() };
 }

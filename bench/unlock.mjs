@@ -4,8 +4,7 @@
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { By } from "selenium-webdriver";
-import { waitFor } from "../tests/e2e/harness.js";
-import { PASSWORD, benchLargeVault, median, nextVaultOnDisk } from "./largeVault.mjs";
+import { PASSWORD, benchLargeVault, median, nextVaultOnDisk, unlock } from "./largeVault.mjs";
 
 const LOGINS = 10_000;
 const ROUNDS = 3;
@@ -24,26 +23,6 @@ const DERIVE = `const done = arguments[arguments.length - 1];
       salt: base64(salt), password: base64(password),
     })
     .then(() => done(performance.now() - start), (error) => done(String(error)));`;
-
-/** Clicks Unlock on the Unlock form; resolves Date.now() at the click and when the list shows. */
-async function unlock(driver) {
-  await waitFor(
-    () => driver.findElement(By.xpath("//*[@role='tab'][@aria-selected='true'][.='Unlock Vault']")),
-    {
-      timeout: 60000,
-    },
-  );
-  const field = await driver.findElement(By.css("input[placeholder='Master Password']"));
-  await field.clear();
-  await field.sendKeys(PASSWORD);
-  const clicked = Date.now();
-  await (await driver.findElement(By.xpath("//button[normalize-space(.)='Unlock']"))).click();
-  await waitFor(
-    () => driver.executeScript("return document.querySelectorAll('ul[aria-label=Passwords] li').length > 0"),
-    { timeout: 60000, interval: 5, what: "the vault list" },
-  );
-  return { clicked, listed: Date.now() };
-}
 
 const newKey = { kdf: null, derive: [], listed: [], written: [] };
 await benchLargeVault({ logins: LOGINS }, async (app, dataHome) => {

@@ -4,6 +4,7 @@
 import { derivePbkdf2Key, generateSalt } from "../../page/core/cipher";
 import { decryptVault, encryptVault } from "../../page/core/vault/vaultCipher";
 import type { VaultItem } from "../../page/core/vault/vaultItem";
+import { medianTime } from "./medianTime";
 
 const SIZES = [1_000, 10_000];
 const WARM_UP = 2;
@@ -48,15 +49,18 @@ export function makeVault(logins: number): VaultItem[] {
   });
 }
 
+/** A browser's export of these logins. */
+export function browserCsv(logins: readonly VaultItem[]): string {
+  const cell = (text: unknown = "") => `"${String(text).replaceAll('"', '""')}"`;
+  return [
+    "name,url,username,password,note",
+    ...logins.map((l) => [l.name, l.url, l.email, l.password, l.notes].map(cell).join(",")),
+  ].join("\n");
+}
+
 async function median(action: () => Promise<unknown>): Promise<number> {
   for (let i = 0; i < WARM_UP; i++) await action();
-  const times: number[] = [];
-  for (let i = 0; i < RUNS; i++) {
-    const start = performance.now();
-    await action();
-    times.push(performance.now() - start);
-  }
-  return times.sort((a, b) => a - b)[Math.floor(RUNS / 2)]!;
+  return medianTime(RUNS, action);
 }
 
 export async function runCryptoBench(): Promise<BenchRow[]> {

@@ -7,6 +7,7 @@
 
 #include "host/base64.hpp"
 #include "host/bridge/args.hpp"
+#include "host/diagnostics.hpp"
 #include "host/files/import_file.hpp"
 #include "host/secret_bytes.hpp"
 #include "host/store/atomic_file.hpp"
@@ -61,12 +62,14 @@ void register_file_commands(HostCommands& commands, platform::FileDialogs& dialo
   commands.add_later("open_import_file", [&dialogs, &pool](const boost::json::object&, Reply reply) {
     dialogs.choose_file_to_open(import_dialog, [&pool, reply](std::optional<std::filesystem::path> path) {
       if (!path) return reply(json(nullptr));
+      diagnostics::mark("import-file-chosen");
       // The page reads the name as JSON text, which must be UTF-8.
       if (!is_utf8(path->filename().string()))
         return reply(fail("The file's name is not valid UTF-8. Rename the file and try again."));
       boost::asio::post(pool.executor(), [path = std::move(*path), reply] {
         auto bytes = read_import_file(path);
         if (!bytes) return reply(Error{bytes.error()});
+        diagnostics::mark("import-file-read", static_cast<double>(bytes->size()));
         reply(imported(path, *bytes));
       });
     });

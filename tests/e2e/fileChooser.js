@@ -24,12 +24,17 @@ export async function typePath(app, target) {
   await sleep(1500);
 }
 
-/** Picks an existing file in the open dialog of that title. */
-export async function openThrough(app, title, file) {
+/** Names an existing file in the open dialog of that title; one more Enter opens it. */
+export async function nameInOpenDialog(app, title, file) {
   await chooser(app, title);
   await chooserKeys(app, "ctrl+l");
   await typePath(app, file);
   await chooserKeys(app, "Return");
+}
+
+/** Picks an existing file in the open dialog of that title. */
+export async function openThrough(app, title, file) {
+  await nameInOpenDialog(app, title, file);
   await chooserKeys(app, "Return");
 }
 

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { readImport } from "../import/readImport";
-import { installFakeHost } from "../testing/fakeHost";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { installKdbxEnvironment } from "../testing/kdbxEnvironment";
 import type { VaultItem } from "../vault/vaultItem";
 import { NEW_VAULT_KDF } from "../vault/vaultKdf";
@@ -74,9 +74,10 @@ const CARD_FIELDS = ["name", "cardHolder", "cardNumber", "expiry", "cvv", "cardT
 const pick = (item: Record<string, unknown>, fields: readonly string[]) =>
   Object.fromEntries(fields.map((field) => [field, item[field]]));
 
+let host: FakeHost;
 beforeAll(() => {
   installKdbxEnvironment();
-  installFakeHost({ realArgon2: true });
+  host = installFakeHost({ realArgon2: true });
 });
 
 describe("exportVault, read back by readImport into an empty vault", () => {
@@ -100,6 +101,15 @@ describe("exportVault, read back by readImport into an empty vault", () => {
     // Formats that carry a last change keep it; Bitwarden's CSV carries none.
     if (withCards)
       expect(preview.items.map((item) => item.updated_at)).toEqual(kept.map((item) => item.updated_at));
+  });
+
+  // The key is asked for ahead of the save, which must take that one rather than derive again.
+  it("derives a KeePass database's key once", async () => {
+    const before = host.calls.length;
+    const bytes = await exportVault("kdbx", VAULT, MASTER);
+    const derivations = host.calls.slice(before).filter(({ cmd }) => cmd === "plugin:kdf|argon2");
+    expect(derivations).toHaveLength(1);
+    expect((await readImport(bytes, [], MASTER)).ok).toBe(true);
   });
 
   it("writes a KeePass database only the master password opens", async () => {

@@ -1,7 +1,8 @@
 import * as kdbxweb from "kdbxweb";
 import { fieldText } from "../fieldText";
 import { KDBX_CARD_FIELDS } from "../import/kdbxCardFields";
-import { routeArgon2ToHost } from "../import/kdbxHostArgon2";
+import { prepareKdbxweb } from "../import/kdbxEngine";
+import { deriveKeyAhead, forgetKeyAhead } from "../import/kdbxHostArgon2";
 import { NEW_VAULT_KDF } from "../vault/vaultKdf";
 import type { VaultItem } from "../vault/vaultItem";
 
@@ -33,7 +34,7 @@ function writeEntry(db: kdbxweb.Kdbx, item: VaultItem) {
 
 /** A KDBX 4 database under the master password, its key made with the vault's own Argon2id settings. */
 export async function kdbxExport(items: readonly VaultItem[], masterPassword: string): Promise<Uint8Array> {
-  routeArgon2ToHost();
+  prepareKdbxweb();
   const db = kdbxweb.Kdbx.create(new kdbxweb.Credentials(protect(masterPassword)), "Lockwell");
   db.setVersion(4);
   db.setKdf(kdbxweb.Consts.KdfId.Argon2id);
@@ -43,5 +44,14 @@ export async function kdbxExport(items: readonly VaultItem[], masterPassword: st
   params.set("I", UInt64, kdbxweb.Int64.from(NEW_VAULT_KDF.iterations));
   params.set("P", UInt32, NEW_VAULT_KDF.parallelism);
   for (const item of items) writeEntry(db, item);
-  return new Uint8Array(await db.save());
+  // save() draws new salts and builds the whole XML before it asks for the key. Drawn here for this
+  // one save instead, they let the host derive the key while the XML is built.
+  db.header.generateSalts();
+  db.header.generateSalts = () => {};
+  await deriveKeyAhead(db, NEW_VAULT_KDF);
+  try {
+    return new Uint8Array(await db.save());
+  } finally {
+    forgetKeyAhead();
+  }
 }

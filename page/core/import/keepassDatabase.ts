@@ -1,6 +1,7 @@
 import * as kdbxweb from "kdbxweb";
 import { KDBX_CARD_FIELDS } from "./kdbxCardFields";
-import { KdbxKdfRefused, routeArgon2ToHost } from "./kdbxHostArgon2";
+import { prepareKdbxweb } from "./kdbxEngine";
+import { KdbxKdfRefused } from "./kdbxHostArgon2";
 import { card, login, skipped, SKIP_REASONS, type SourceEntry } from "./sourceEntry";
 import { extras } from "./sourceValue";
 import type { SourceRead } from "./sourceRead";
@@ -85,7 +86,7 @@ export async function readKeepassDatabase(
 ): Promise<SourceRead> {
   if (password === undefined)
     return { ok: false, message: "This KeePass database needs its master password." };
-  routeArgon2ToHost();
+  prepareKdbxweb();
   try {
     const credentials = new kdbxweb.Credentials(kdbxweb.ProtectedValue.fromString(password));
     const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer;
