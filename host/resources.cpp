@@ -1,7 +1,5 @@
 #include "host/resources.hpp"
 
-#include <brotli/decode.h>
-
 #include <algorithm>
 
 namespace lockwell {
@@ -10,16 +8,6 @@ const ResourceEntry* ResourceTable::find(std::string_view path) const {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), path,
                              [](const ResourceEntry& e, std::string_view p) { return e.path < p; });
   return it != entries_.end() && it->path == path ? &*it : nullptr;
-}
-
-std::optional<std::string> inflate(const ResourceEntry& entry) {
-  std::string out(entry.original_size, '\0');
-  std::size_t size = out.size();
-  auto* dest = reinterpret_cast<std::uint8_t*>(out.data());
-  if (BrotliDecoderDecompress(entry.size, entry.data, &size, dest) != BROTLI_DECODER_RESULT_SUCCESS ||
-      size != entry.original_size)
-    return std::nullopt;
-  return out;
 }
 
 namespace {

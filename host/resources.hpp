@@ -1,5 +1,6 @@
 #pragma once
-// The page's files, compiled in Brotli-compressed, and the path rules by which they are served.
+// The page's files, compiled in compressed (Brotli, or zlib on Windows: see inflate_*.cpp), and the
+// path rules by which they are served.
 #include <cstddef>
 #include <optional>
 #include <span>

@@ -1,10 +1,10 @@
 #pragma once
 // One running copy per data folder. Two copies would each keep their own vault in memory and the
 // later save would silently replace the other's changes, so the first copy holds a lock named
-// after the data folder (flock: no session bus needed, and released when the process dies) and
-// listens on a socket beside it; a later start asks it to show its window and leaves. Both live
-// in the runtime folder (see runtime_dir), so deleting the data folder while the app runs
-// releases nothing.
+// after the data folder (released when the process dies) and listens beside it; a later start
+// asks it to show its window and leaves. Linux: a flock'd file and a socket in the runtime folder
+// (see runtime_dir), so deleting the data folder while the app runs releases nothing. Windows: a
+// named mutex and a named pipe, which live in the kernel's namespace, not in the data folder.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,11 +34,10 @@ class SingleInstance {
   Status listen(WorkerPool& pool, std::function<void(std::string startup_id)> present);
 
  private:
-  SingleInstance(int lock_fd, std::filesystem::path socket_path);
+  struct Held;  // the platform's lock and listener
+  explicit SingleInstance(std::unique_ptr<Held> held);
 
-  int lock_fd_;
-  std::filesystem::path socket_path_;
-  bool listening_ = false;
+  std::unique_ptr<Held> held_;
 };
 
 // Asks the copy that holds `data_dir`'s lock to show its window, passing `startup_id` on. Keeps

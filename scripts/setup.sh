@@ -16,6 +16,10 @@ packages=(
   dbus-daemon python3-gi gir1.2-glib-2.0
   libx11-dev webkit2gtk-driver xvfb openbox xdotool xclip x11-utils zbar-tools imagemagick
   librsvg2-bin lintian desktop-file-utils appstream wmctrl
+  zlib1g-dev
+  # The Windows build of the core: the posix-threads cross compiler, zlib and GoogleTest's sources
+  # for it, and Wine to run its tests.
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 wine
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -24,6 +24,18 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
+step "host tests on Windows (mingw-w64, under Wine)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+# A prefix of its own under build/, made before the clock of any test runs; no display, no Mono
+# or Gecko installers.
+(
+  export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+)
+ctest --preset windows
+
 step "page tests"
 npm test
 

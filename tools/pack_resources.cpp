@@ -1,6 +1,8 @@
-// Packs every file below a folder into a generated C++ table of Brotli-compressed entries,
-// keyed by absolute path ("/assets/x.js") and sorted so the host can binary-search it.
+// Packs every file below a folder into a generated C++ table of compressed entries, keyed by
+// absolute path ("/assets/x.js") and sorted so the host can binary-search it. The codec is the one
+// the target's host decodes: Brotli, or zlib where the target has no Brotli (Windows).
 #include <brotli/encode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -43,13 +46,24 @@ std::string content_type_for(const fs::path& p) {
   return "application/octet-stream";
 }
 
-std::string compress(const std::string& in) {
+std::string brotli_compress(const std::string& in) {
   std::string out(BrotliEncoderMaxCompressedSize(in.size()), '\0');
   std::size_t size = out.size();
   if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, in.size(),
                              reinterpret_cast<const uint8_t*>(in.data()), &size,
                              reinterpret_cast<uint8_t*>(out.data())))
     throw std::runtime_error("brotli compression failed");
+  out.resize(size);
+  return out;
+}
+
+// A zlib stream (RFC 1950), which the host's uncompress() reads.
+std::string zlib_compress(const std::string& in) {
+  uLongf size = compressBound(static_cast<uLong>(in.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
+                static_cast<uLong>(in.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("zlib compression failed");
   out.resize(size);
   return out;
 }
@@ -65,8 +79,18 @@ void write_bytes(std::ostream& out, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string (*compress)(const std::string&) = brotli_compress;
+  if (argc == 6 && std::string_view(argv[1]) == "--codec") {
+    const std::string_view codec = argv[2];
+    if (codec == "zlib")
+      compress = zlib_compress;
+    else if (codec != "brotli")
+      argc = 0;
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 4) {
-    std::cerr << "usage: pack_resources <out.cpp> <symbol> <input dir>\n";
+    std::cerr << "usage: pack_resources [--codec brotli|zlib] <out.cpp> <symbol> <input dir>\n";
     return 2;
   }
   const fs::path out_path = argv[1];

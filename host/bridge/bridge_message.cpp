@@ -1,13 +1,11 @@
 #include "host/bridge/bridge_message.hpp"
 
-#include <sys/random.h>
-
 #include <array>
 #include <boost/json/parse.hpp>
-#include <cerrno>
 #include <stdexcept>
 
 #include "host/bridge/json_depth.hpp"
+#include "host/random_bytes.hpp"
 
 namespace lockwell {
 
@@ -56,13 +54,7 @@ Result<BridgeCall> parse_bridge_call(std::string_view text, std::string_view run
 
 std::string make_run_key() {
   std::array<unsigned char, 32> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error("no secure random source for the bridge key");
-    filled += static_cast<std::size_t>(n);
-  }
+  if (!fill_random(bytes)) throw std::runtime_error("no secure random source for the bridge key");
   static constexpr char digits[] = "0123456789abcdef";
   std::string key;
   for (unsigned char b : bytes) {

@@ -21,7 +21,9 @@ StoreRegistry::StoreRegistry(WorkerPool& pool, std::filesystem::path data_dir, S
 Result<std::filesystem::path> StoreRegistry::resolve(std::string_view path) const {
   const std::filesystem::path given(path);
   const auto refused = fail("expected a relative file path without `..` components");
-  if (given.empty() || given.is_absolute() || given.has_root_name()) return refused;
+  // "/x" has a root but no drive on Windows, which makes it not absolute there.
+  if (given.empty() || given.is_absolute() || given.has_root_name() || given.has_root_directory())
+    return refused;
   for (const auto& part : given)
     if (part == "..") return refused;
   // Lexical first: "./a" and "a" are one store.

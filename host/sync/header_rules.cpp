@@ -46,10 +46,12 @@ bool is_ip_literal(std::string_view text, bool bracketed) {
   boost::system::error_code ec;
   if (bracketed) {
     boost::asio::ip::make_address_v6(std::string(text), ec);
-  } else {
-    boost::asio::ip::make_address_v4(std::string(text), ec);
+    return !ec;
   }
-  return !ec;
+  // Dotted quads only: Asio parses with the system's routine, which on Windows takes the old short
+  // forms too ("1.2.3" as 1.2.0.3).
+  const auto address = boost::asio::ip::make_address_v4(std::string(text), ec);
+  return !ec && address.to_string() == text;
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ namespace net = boost::asio;
 using boost::system::error_code;
 using net::ip::tcp;
 
+#ifdef _WIN32
+// Windows' SO_REUSEADDR would let another socket bind the port beside ours; exclusive use refuses
+// that, and Windows lets a restarted host bind while the last run's connections sit in TIME_WAIT.
+using port_option = net::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
+#else
+// Lets a restarted host bind again while connections of the previous run sit in TIME_WAIT; it
+// does not let two listeners share the port.
+using port_option = net::socket_base::reuse_address;
+#endif
+
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
   Listener(net::any_io_executor executor, std::shared_ptr<ServiceState> state)
@@ -29,9 +39,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   error_code listen(const tcp::endpoint& endpoint) {
     error_code ec;
     acceptor_.open(endpoint.protocol(), ec);
-    // Lets a restarted host bind again while connections of the previous run sit in TIME_WAIT;
-    // it does not let two listeners share the port.
-    if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.set_option(port_option(true), ec);
     if (!ec) acceptor_.bind(endpoint, ec);
     if (!ec) acceptor_.listen(net::socket_base::max_listen_connections, ec);
     return ec;

@@ -1,5 +1,6 @@
 #include "host/single_instance.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -14,10 +15,13 @@ using lockwell::testing::PrintTo;
 using lockwell::testing::TempDir;
 using namespace std::chrono_literals;
 
-// The lock and the socket go to the runtime folder: a fresh one per test.
+// The lock and the socket go to the runtime folder: a fresh one per test. Windows names its mutex
+// and pipe in the kernel's namespace instead.
 struct RuntimeDir {
   TempDir dir;
+#ifndef _WIN32
   lockwell::testing::EnvVar variable{"XDG_RUNTIME_DIR", dir.path().c_str()};
+#endif
 };
 
 TEST(SingleInstance, TheFirstClaimHoldsTheFolderUntilItGoes) {
@@ -98,7 +102,12 @@ TEST(AskToPresent, GivesUpWhenNobodyListens) {
   TempDir dir;
   const auto asked = lockwell::ask_to_present(dir.path(), "", 300ms);
   ASSERT_FALSE(asked);
+#ifdef _WIN32
+  // Wine words the codes otherwise than Windows does; the number is the system's on both.
+  EXPECT_THAT(asked.error(), testing::EndsWith("(os error 2)"));
+#else
   EXPECT_EQ(asked.error(), "No such file or directory (os error 2)");
+#endif
 }
 
 }  // namespace

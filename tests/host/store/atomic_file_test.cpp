@@ -1,22 +1,27 @@
 #include "host/store/atomic_file.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <functional>
 
+#include "host/path_text.hpp"
 #include "store/test_support.hpp"
 
 namespace {
 
-using lockwell::testing::mode_of;
 using lockwell::testing::PrintTo;
 using lockwell::testing::read_bytes;
 using lockwell::testing::snapshot;
 using lockwell::testing::TempDir;
 using lockwell::testing::write_bytes;
+
+#ifndef _WIN32
+using lockwell::testing::mode_of;
 
 TEST(ReplaceFile, CreatesMissingFoldersPrivatelyAndTheFileOwnerOnly) {
   TempDir dir;
@@ -32,6 +37,8 @@ TEST(ReplaceFile, CreatesMissingFoldersPrivatelyAndTheFileOwnerOnly) {
   EXPECT_EQ(mode_of(dir.path()), 0755U) << "an existing folder keeps its mode";
 }
 
+#endif
+
 TEST(ReplaceFile, ReplacesTheWholeOldContentAndLeavesNothingBeside) {
   TempDir dir;
   const auto path = dir / "store.dat";
@@ -42,6 +49,9 @@ TEST(ReplaceFile, ReplacesTheWholeOldContentAndLeavesNothingBeside) {
   EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"store.dat", "short"}}));
 }
 
+// Links on Windows need a right users rarely have, and replace_file replaces rather than follows
+// them there.
+#ifndef _WIN32
 struct LinkCase {
   const char* name;
   const char* target;  // of the link data/store.dat, from data/
@@ -74,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Links, ReplaceFileThroughALink,
                                          LinkCase{"ToASibling", "vault.dat", true},
                                          LinkCase{"ToAMissingFile", "../elsewhere/vault.dat", false}),
                          lockwell::testing::CaseName());
+
+#endif
 
 enum class Kind { old_file, fresh_file, link_to_elsewhere, folder };
 
@@ -109,10 +121,16 @@ TEST_P(LeftoverTempFiles, OnlyTheStoresOwnOldTemporaryFilesAreRemoved) {
   const auto started = std::chrono::system_clock::now();
   const auto changed =
       started + (GetParam().kind == Kind::fresh_file ? std::chrono::seconds(1) : -std::chrono::hours(1));
+#ifdef _WIN32
+  // Windows sets no times on folders this way; a folder is never removed whatever its time.
+  if (GetParam().kind != Kind::folder)
+    std::filesystem::last_write_time(leftover, std::chrono::file_clock::from_sys(changed));
+#else
   const auto since_epoch =
       std::chrono::duration_cast<std::chrono::seconds>(changed.time_since_epoch()).count();
   const timespec times[2] = {{since_epoch, 0}, {since_epoch, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+#endif
 
   lockwell::remove_leftover_temp_files(path, started);
 
@@ -121,20 +139,37 @@ TEST_P(LeftoverTempFiles, OnlyTheStoresOwnOldTemporaryFilesAreRemoved) {
   EXPECT_EQ(read_bytes(elsewhere / "other.dat"), "not ours");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, LeftoverTempFiles,
-    testing::Values(LeftoverCase{"OwnOld", ".store.dat.a1B2c3", Kind::old_file, true},
-                    LeftoverCase{"OwnFresh", ".store.dat.a1B2c3", Kind::fresh_file, false},
-                    LeftoverCase{"OwnNameALink", ".store.dat.a1B2c3", Kind::link_to_elsewhere, false},
-                    LeftoverCase{"OwnNameAFolder", ".store.dat.a1B2c3", Kind::folder, false},
-                    LeftoverCase{"ShortSuffix", ".store.dat.a1B2c", Kind::old_file, false},
-                    LeftoverCase{"LongSuffix", ".store.dat.a1B2c3d", Kind::old_file, false},
-                    LeftoverCase{"SuffixNotAlphanumeric", ".store.dat.a1B-c3", Kind::old_file, false},
-                    LeftoverCase{"NotHidden", "store.dat.a1B2c3", Kind::old_file, false},
-                    LeftoverCase{"OtherStore", ".other.dat.a1B2c3", Kind::old_file, false},
-                    LeftoverCase{"LongerName", ".store.dat2.a1B2c3", Kind::old_file, false},
-                    LeftoverCase{"DamagedBackup", "store.dat.damaged-20250611T093000Z", Kind::old_file,
-                                 false}),
-    lockwell::testing::CaseName());
+// Windows keeps names in UTF-16 and its narrow names in the ANSI code page, which has none of these.
+TEST(ReplaceFile, FolderAndFileNamesNeedNotBeLatin) {
+  TempDir dir;
+  const auto folder = dir.path() / lockwell::text_path("Хранилище 密码");
+  const auto path = folder / lockwell::text_path("сейф.dat");
+  write_bytes(folder / lockwell::text_path(".сейф.dat.a1B2c3"), "left by a killed save");
+
+  ASSERT_TRUE(lockwell::replace_file(path, "first"));
+  ASSERT_TRUE(lockwell::replace_file(path, "second"));
+  lockwell::remove_leftover_temp_files(path, std::chrono::system_clock::now() + std::chrono::hours(1));
+
+  EXPECT_EQ(snapshot(dir.path()),
+            (std::map<std::string, std::string>{{"Хранилище 密码/сейф.dat", "second"}}));
+}
+
+const LeftoverCase leftover_cases[] = {
+    {"OwnOld", ".store.dat.a1B2c3", Kind::old_file, true},
+    {"OwnFresh", ".store.dat.a1B2c3", Kind::fresh_file, false},
+#ifndef _WIN32
+    {"OwnNameALink", ".store.dat.a1B2c3", Kind::link_to_elsewhere, false},
+#endif
+    {"OwnNameAFolder", ".store.dat.a1B2c3", Kind::folder, false},
+    {"ShortSuffix", ".store.dat.a1B2c", Kind::old_file, false},
+    {"LongSuffix", ".store.dat.a1B2c3d", Kind::old_file, false},
+    {"SuffixNotAlphanumeric", ".store.dat.a1B-c3", Kind::old_file, false},
+    {"NotHidden", "store.dat.a1B2c3", Kind::old_file, false},
+    {"OtherStore", ".other.dat.a1B2c3", Kind::old_file, false},
+    {"LongerName", ".store.dat2.a1B2c3", Kind::old_file, false},
+    {"DamagedBackup", "store.dat.damaged-20250611T093000Z", Kind::old_file, false},
+};
+INSTANTIATE_TEST_SUITE_P(Names, LeftoverTempFiles, testing::ValuesIn(leftover_cases),
+                         lockwell::testing::CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/store/store_commands.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -160,7 +161,12 @@ TEST_F(StoreCommandsTest, AFailedSaveIsRefusedWithTheSystemsText) {
 
   auto saved = call("save", args);
   ASSERT_FALSE(saved);
+#ifdef _WIN32
+  // Wine words the codes otherwise than Windows does; the number is the system's on both.
+  EXPECT_THAT(saved.error(), testing::EndsWith("(os error 267)"));
+#else
   EXPECT_EQ(saved.error(), "Not a directory (os error 20)");
+#endif
   EXPECT_EQ(read_bytes(dir / "blocked"), "a file where a folder should be");
 }
 

@@ -90,6 +90,9 @@ TEST_F(StoreRegistryTest, PathsNameFilesInsideTheDataFolderOnly) {
 // The store file itself may link anywhere (a save writes through to the target); its folders
 // may not lead out of the data folder.
 TEST_F(StoreRegistryTest, FoldersThatLinkOutOfTheDataFolderAreRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links to folders need a right users rarely have, and Wine makes none";
+#endif
   std::filesystem::create_directories(data_dir / "sub");
   std::filesystem::create_directories(dir / "data/elsewhere");
   lockwell::testing::write_bytes(dir / "data/elsewhere/vault.dat", "{\"k\": 1}");

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <boost/json/parse.hpp>
 
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/path_text.hpp"
 #include "store/test_support.hpp"
 
 namespace {
@@ -24,7 +27,6 @@ using lockwell::testing::PrintTo;
 
 using boost::json::object;
 using lockwell::Store;
-using lockwell::testing::FileSizeLimit;
 using lockwell::testing::read_bytes;
 using lockwell::testing::snapshot;
 using lockwell::testing::TempDir;
@@ -45,6 +47,19 @@ struct LoadCase {
 };
 
 class StoreLoad : public testing::TestWithParam<LoadCase> {};
+
+// "lockwell_secure.dat.damaged-20YYMMDDTHHMMSSZ", checked by hand: gtest's regular expressions on
+// Windows have neither classes nor counts.
+bool is_backup_name(std::string_view name) {
+  constexpr std::string_view prefix = "lockwell_secure.dat.damaged-20";
+  constexpr std::string_view stamp_shape = "ddddddTddddddZ";
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + stamp_shape.size()) return false;
+  name.remove_prefix(prefix.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (stamp_shape[i] == 'd' ? (name[i] < '0' || name[i] > '9') : name[i] != stamp_shape[i]) return false;
+  }
+  return true;
+}
 
 TEST_P(StoreLoad, FillsDefaultsThenTheFileAndLeavesTheFileAlone) {
   TempDir dir;
@@ -95,10 +110,11 @@ TEST_P(StoreLoad, TheFirstSaveKeepsAnUnreadableFileAsABackup) {
     return;
   }
   ASSERT_EQ(kept.size(), 1U);
-  EXPECT_THAT(kept[0].filename().string(),
-              testing::MatchesRegex(R"(lockwell_secure\.dat\.damaged-20[0-9]{6}T[0-9]{6}Z)"));
+  EXPECT_TRUE(is_backup_name(kept[0].filename().string())) << kept[0];
   EXPECT_EQ(read_bytes(kept[0]), *GetParam().file);
+#ifndef _WIN32
   EXPECT_EQ(lockwell::testing::mode_of(kept[0]), 0600U);
+#endif
   EXPECT_EQ(notices, kept);
 }
 
@@ -127,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                              false}),
     lockwell::testing::CaseName());
 
+#ifndef _WIN32
 // A store file that is a link to a file elsewhere: the backup is a file of the damaged bytes, not
 // a second link that the save would leave pointing at the new content.
 TEST(StoreLoad, TheBackupOfALinkedUnreadableFileHoldsItsBytes) {
@@ -148,6 +165,29 @@ TEST(StoreLoad, TheBackupOfALinkedUnreadableFileHoldsItsBytes) {
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept[0])));
   EXPECT_EQ(read_bytes(kept[0]), "{\"vault_data\": \"abc");
   EXPECT_EQ(lockwell::testing::mode_of(kept[0]), 0600U);
+}
+#endif
+
+// Windows keeps names in UTF-16 and its narrow names in the ANSI code page, which has none of these.
+TEST(StoreLoad, FolderAndFileNamesNeedNotBeLatin) {
+  TempDir dir;
+  const auto path = dir.path() / lockwell::text_path("Données 資料") / lockwell::text_path("хранилище.dat");
+  std::filesystem::create_directories(path.parent_path());
+  write_bytes(path, "{\"vault_data\": \"abc");
+  Store store(path, {});
+  store.reload();
+  store.set("k", "new");
+
+  ASSERT_TRUE(store.save());
+
+  Store again(path, {});
+  again.reload();
+  EXPECT_EQ(again.get("k"), std::optional<boost::json::value>("new"));
+  const auto files = snapshot(dir.path());
+  ASSERT_EQ(files.size(), 2U);
+  EXPECT_EQ(files.begin()->first, "Données 資料/хранилище.dat");
+  EXPECT_THAT(files.rbegin()->first, testing::StartsWith("Données 資料/хранилище.dat.damaged-"));
+  EXPECT_EQ(files.rbegin()->second, "{\"vault_data\": \"abc");
 }
 
 TEST(StoreLoad, AFolderWhereTheFileShouldBeLoadsAsDefaults) {
@@ -245,8 +285,23 @@ struct SaveFailureCase {
 
 class StoreSaveFailure : public testing::TestWithParam<SaveFailureCase> {};
 
+std::shared_ptr<void> replace_with_folder(const TempDir& dir) {
+  std::filesystem::remove(dir / "store.dat");
+  std::filesystem::create_directory(dir / "store.dat");
+  write_bytes(dir / "store.dat/keep", "kept");
+  return {};
+}
+
+std::shared_ptr<void> replace_parent_with_file(const TempDir& dir) {
+  std::filesystem::remove_all(dir / "blocked");
+  write_bytes(dir / "blocked", "a file, not a folder");
+  return {};
+}
+
 TEST_P(StoreSaveFailure, LeavesEveryFileAsItWasAndKeepsTheUnsavedValues) {
+#ifndef _WIN32
   if (GetParam().root_can_bypass && ::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+#endif
   TempDir dir;
   const auto path = dir / GetParam().store_path;
   std::filesystem::create_directories(path.parent_path());
@@ -260,41 +315,42 @@ TEST_P(StoreSaveFailure, LeavesEveryFileAsItWasAndKeepsTheUnsavedValues) {
   auto saved = store.save();
 
   ASSERT_FALSE(saved);
+#ifdef _WIN32
+  EXPECT_THAT(saved.error(), testing::EndsWith(GetParam().error));
+#else
   EXPECT_EQ(saved.error(), GetParam().error);
+#endif
   EXPECT_EQ(snapshot(dir.path()), before) << "the old file is untouched and no temporary file is left";
   EXPECT_EQ(store.get("unsaved"), std::optional<boost::json::value>(boost::json::string(8192, 'u')));
   EXPECT_EQ(store.get("saved"), std::optional<boost::json::value>(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, StoreSaveFailure,
-    testing::Values(SaveFailureCase{"FileSystemRefusesTheSize", "store.dat",
-                                    [](const TempDir&) { return std::make_shared<FileSizeLimit>(4096); },
-                                    "File too large (os error 27)"},
-                    SaveFailureCase{"FolderIsAFile", "store.dat",
-                                    [](const TempDir& dir) {
-                                      std::filesystem::remove(dir / "store.dat");
-                                      std::filesystem::create_directory(dir / "store.dat");
-                                      write_bytes(dir / "store.dat/keep", "kept");
-                                      return std::shared_ptr<void>();
-                                    },
-                                    "Is a directory (os error 21)"},
-                    SaveFailureCase{"ParentIsAFile", "blocked/store.dat",
-                                    [](const TempDir& dir) {
-                                      std::filesystem::remove_all(dir / "blocked");
-                                      write_bytes(dir / "blocked", "a file, not a folder");
-                                      return std::shared_ptr<void>();
-                                    },
-                                    "Not a directory (os error 20)"},
-                    SaveFailureCase{
-                        "ReadOnlyFolder", "ro/store.dat",
-                        [](const TempDir& dir) -> std::shared_ptr<void> {
-                          ::chmod((dir / "ro").c_str(), 0500);
-                          return {nullptr, [path = dir / "ro"](void*) { ::chmod(path.c_str(), 0700); }};
-                        },
-                        "Permission denied (os error 13)", true}),
-    lockwell::testing::CaseName());
+// Windows words the same failures in its own codes, and Wine words them otherwise than Windows
+// does, so only the number is compared there. A size limit and a read-only folder are POSIX's
+// (rlimit, mode bits).
+const SaveFailureCase save_failures[] = {
+#ifdef _WIN32
+    {"FolderIsAFile", "store.dat", replace_with_folder, "(os error 5)"},
+    {"ParentIsAFile", "blocked/store.dat", replace_parent_with_file, "(os error 267)"},
+#else
+    {"FileSystemRefusesTheSize", "store.dat",
+     [](const TempDir&) { return std::make_shared<lockwell::testing::FileSizeLimit>(4096); },
+     "File too large (os error 27)"},
+    {"FolderIsAFile", "store.dat", replace_with_folder, "Is a directory (os error 21)"},
+    {"ParentIsAFile", "blocked/store.dat", replace_parent_with_file, "Not a directory (os error 20)"},
+    {"ReadOnlyFolder", "ro/store.dat",
+     [](const TempDir& dir) -> std::shared_ptr<void> {
+       ::chmod((dir / "ro").c_str(), 0500);
+       return {nullptr, [path = dir / "ro"](void*) { ::chmod(path.c_str(), 0700); }};
+     },
+     "Permission denied (os error 13)", true},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Causes, StoreSaveFailure, testing::ValuesIn(save_failures),
+                         lockwell::testing::CaseName());
 
+// The backup's failures need mode bits, or names longer than Windows takes.
+#ifndef _WIN32
 struct KeepFailureCase {
   const char* name;
   std::string file_name;
@@ -337,6 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     "File name too long (os error 36)", false}),
     lockwell::testing::CaseName());
 
+#endif
+
 TEST(StoreSaveFailure, TextsThatAreNotUtf8AreRefusedBeforeTheFileIsTouched) {
   TempDir dir;
   write_bytes(dir / "store.dat", "{}");
@@ -348,6 +406,8 @@ TEST(StoreSaveFailure, TextsThatAreNotUtf8AreRefusedBeforeTheFileIsTouched) {
   EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"store.dat", "{}"}}));
 }
 
+// No fork on Windows.
+#ifndef _WIN32
 // A process killed at any moment of a save leaves the last complete map or the next one.
 TEST(StoreCrash, KilledWhileSavingAlwaysLeavesOneCompleteMap) {
   TempDir dir;
@@ -393,5 +453,7 @@ TEST(StoreCrash, KilledWhileSavingAlwaysLeavesOneCompleteMap) {
         << "kill " << kill;
   }
 }
+
+#endif
 
 }  // namespace

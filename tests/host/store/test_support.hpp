@@ -2,16 +2,19 @@
 // What the tests of files on disk share: a fresh folder per test (removed afterwards), file
 // helpers, a limit that makes writes fail, and the naming of table cases.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,8 +24,15 @@ namespace lockwell::testing {
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    std::random_device random;
+    do {
+      path_ = std::filesystem::temp_directory_path() / ("lockwell-store-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+#else
     auto pattern = (std::filesystem::temp_directory_path() / "lockwell-store-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
+#endif
   }
   ~TempDir() {
     std::error_code ignored;
@@ -49,20 +59,24 @@ inline void write_bytes(const std::filesystem::path& path, std::string_view byte
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+#ifndef _WIN32
 // The permission bits of a file or folder.
 inline mode_t mode_of(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
+#endif
 
 // Every regular file below `root` with its content: equal snapshots mean nothing was changed,
 // added or left behind.
 inline std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file())
-      files[entry.path().lexically_relative(root).string()] = read_bytes(entry.path());
+    if (!entry.is_regular_file()) continue;
+    // UTF-8 and '/' on every platform, so the expected names read the same.
+    const auto name = entry.path().lexically_relative(root).generic_u8string();
+    files[std::string(name.begin(), name.end())] = read_bytes(entry.path());
   }
   return files;
 }
@@ -72,17 +86,27 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = ::getenv(name)) saved_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    set(name, value);
   }
-  ~EnvVar() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+  ~EnvVar() { set(name_, saved_ ? saved_->c_str() : nullptr); }
   EnvVar(const EnvVar&) = delete;
   EnvVar& operator=(const EnvVar&) = delete;
 
  private:
+  static void set(const char* name, const char* value) {
+#ifdef _WIN32
+    // An empty value removes the variable.
+    ::_putenv_s(name, value ? value : "");
+#else
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> saved_;
 };
 
+#ifndef _WIN32
 // Makes writes fail with EFBIG once a file would grow past `bytes`. Root ignores folder
 // permissions, but not this limit.
 class FileSizeLimit {
@@ -104,6 +128,7 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t saved_handler_{};
 };
+#endif
 
 // Names each case of a table by its `name` member.
 struct CaseName {

@@ -293,8 +293,13 @@ TEST(Bind, ATakenPortIsReportedOnStandardErrorAndStartReturns) {
   const auto where = "127.0.0.1:" + std::to_string(options.port);
   EXPECT_EQ(service.out.str(), "Sync server listening on " + where + "\n");
   EXPECT_NE(service.err.str().find("fatal"), std::string::npos) << service.err.str();
+#ifdef _WIN32
+  // Windows answers WSAEADDRINUSE, Wine WSAEACCES, each in its own words.
+  EXPECT_NE(service.err.str().find(where + ": "), std::string::npos) << service.err.str();
+#else
   EXPECT_NE(service.err.str().find(where + ": Address already in use"), std::string::npos)
       << service.err.str();
+#endif
 }
 
 // Every reply carries one whole seeded vault, never a mixture, while the page reseeds.

@@ -10,17 +10,14 @@
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "host/config.hpp"
 #include "host/data_dir.hpp"
 #include "host/file_io.hpp"
+#include "host/instance_channel.hpp"
 #include "host/os_error.hpp"
 
 namespace lockwell {
@@ -30,20 +27,10 @@ namespace {
 namespace net = boost::asio;
 using local = net::local::stream_protocol;
 
-// A startup id is short; a request longer than this is not one of ours.
-constexpr std::size_t max_request = 512;
-constexpr std::string_view presented = "ok\n";
-
 bool from_this_user(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
-}
-
-// The id goes on to the window manager; it is printable ASCII or it is dropped.
-std::string startup_id_of(std::string_view line) {
-  const bool printable = std::all_of(line.begin(), line.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-  return printable ? std::string(line) : std::string();
 }
 
 class PresentListener : public std::enable_shared_from_this<PresentListener> {
@@ -83,22 +70,13 @@ struct InstanceFiles {
   std::filesystem::path socket;
 };
 
-// In the runtime folder, so deleting the data folder leaves the lock held; named after the data
-// folder's absolute path without links (FNV-1a: the same in every build), so each data folder has
-// its own. Short, for the 108 bytes of a socket path.
+// In the runtime folder, so deleting the data folder leaves the lock held.
 Result<InstanceFiles> instance_files(const std::filesystem::path& data_dir) {
   auto runtime = runtime_dir();
   if (!runtime) return Error{runtime.error()};
-  std::error_code error;
-  auto folder = std::filesystem::absolute(data_dir, error);
-  if (!error) folder = std::filesystem::weakly_canonical(folder, error);
-  if (error) return os_error(error.value());
-  std::uint64_t hash = 0xcbf29ce484222325;
-  for (const unsigned char c : folder.native()) hash = (hash ^ c) * 0x100000001b3;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  const auto stem = std::string(config::identifier) + "-" + hex;
-  return InstanceFiles{*runtime / (stem + ".lock"), *runtime / (stem + ".sock")};
+  const auto stem = instance_name(data_dir);
+  if (!stem) return Error{stem.error()};
+  return InstanceFiles{*runtime / (*stem + ".lock"), *runtime / (*stem + ".sock")};
 }
 
 Status try_present(const std::filesystem::path& socket_path, std::string_view startup_id) {
@@ -128,6 +106,18 @@ Status try_present(const std::filesystem::path& socket_path, std::string_view st
 
 }  // namespace
 
+struct SingleInstance::Held {
+  int lock_fd;
+  std::filesystem::path socket_path;
+  bool listening = false;
+
+  ~Held() {
+    // Gone before the lock is let go, so the next copy never finds a socket nobody answers.
+    if (listening) ::unlink(socket_path.c_str());
+    ::close(lock_fd);
+  }
+};
+
 Result<std::optional<SingleInstance>> SingleInstance::claim(const std::filesystem::path& data_dir) {
   auto files = instance_files(data_dir);
   if (!files) return Error{files.error()};
@@ -138,35 +128,26 @@ Result<std::optional<SingleInstance>> SingleInstance::claim(const std::filesyste
     if (errno == EWOULDBLOCK) return std::optional<SingleInstance>();
     return os_error();
   }
-  return std::optional<SingleInstance>(SingleInstance(fd.release(), std::move(files->socket)));
+  return std::optional<SingleInstance>(
+      SingleInstance(std::make_unique<Held>(fd.release(), std::move(files->socket))));
 }
 
-SingleInstance::SingleInstance(int lock_fd, std::filesystem::path socket_path)
-    : lock_fd_(lock_fd), socket_path_(std::move(socket_path)) {}
-
-SingleInstance::SingleInstance(SingleInstance&& other) noexcept
-    : lock_fd_(std::exchange(other.lock_fd_, -1)),
-      socket_path_(std::move(other.socket_path_)),
-      listening_(std::exchange(other.listening_, false)) {}
-
-SingleInstance::~SingleInstance() {
-  if (lock_fd_ < 0) return;
-  // Gone before the lock is let go, so the next copy never finds a socket nobody answers.
-  if (listening_) ::unlink(socket_path_.c_str());
-  ::close(lock_fd_);
-}
+SingleInstance::SingleInstance(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+SingleInstance::SingleInstance(SingleInstance&&) noexcept = default;
+SingleInstance::~SingleInstance() = default;
 
 Status SingleInstance::listen(WorkerPool& pool, std::function<void(std::string startup_id)> present) {
+  const auto& socket_path = held_->socket_path;
   // Holding the lock, any socket here is left from a copy that died.
-  ::unlink(socket_path_.c_str());
+  ::unlink(socket_path.c_str());
   boost::system::error_code ec;
   local::acceptor acceptor(pool.executor());
-  if (socket_path_.native().size() >= sizeof(sockaddr_un::sun_path)) return os_error(ENAMETOOLONG);
+  if (socket_path.native().size() >= sizeof(sockaddr_un::sun_path)) return os_error(ENAMETOOLONG);
   acceptor.open(local(), ec);
-  if (!ec) acceptor.bind(local::endpoint(socket_path_.native()), ec);
+  if (!ec) acceptor.bind(local::endpoint(socket_path.native()), ec);
   if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
   if (ec) return fail(ec.message());
-  listening_ = true;
+  held_->listening = true;
   std::make_shared<PresentListener>(std::move(acceptor), std::move(present))->accept();
   return ok_status();
 }

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "host/file_io.hpp"
 #include "host/os_error.hpp"
 #include "host/private_dir.hpp"
+#include "host/store/temp_names.hpp"
 
 namespace lockwell {
 
@@ -24,27 +24,6 @@ Status sync_dir(const std::filesystem::path& dir) {
   FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0 || ::fsync(fd.get()) != 0) return os_error();
   return ok_status();
-}
-
-// mkstemp replaces these with as many letters and digits.
-constexpr std::string_view temp_suffix = "XXXXXX";
-
-// The temporary file's name up to its random part: a hidden sibling in the same folder, so the
-// rename never crosses file systems. Appended piece by piece: GCC 12 at -O3 reports a false
-// -Wrestrict overlap for "." + std::string.
-std::string temp_prefix(const std::filesystem::path& path) {
-  std::string name = ".";
-  name += path.filename().string();
-  name += ".";
-  return name;
-}
-
-bool is_temp_name(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + temp_suffix.size() || !name.starts_with(prefix)) return false;
-  name.remove_prefix(prefix.size());
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
 }
 
 // The file a save of `path` replaces: `path` itself, or the file its link names (through a chain

@@ -4,24 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-#include <string>
-
 #include "host/file_io.hpp"
 #include "host/os_error.hpp"
+#include "host/store/damaged_name.hpp"
 
 namespace lockwell {
 
 namespace {
-
-std::string utc_stamp(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  ::gmtime_r(&seconds, &utc);
-  char text[sizeof "20250611T093000Z"];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
 
 // The same bytes, in the new file `out` at `to`, which is removed again when they cannot be
 // copied.
@@ -47,9 +36,8 @@ Result<std::optional<std::filesystem::path>> keep_damaged_file(const std::filesy
   // A hard link to a link would be one more link, to whatever the save writes next; a link's
   // target, like a file on a file system without hard links, is kept as a copy of its bytes.
   bool copy = S_ISLNK(info.st_mode);
-  const auto base = path.filename().string() + ".damaged-" + utc_stamp(now);
   for (int attempt = 1;; ++attempt) {
-    const auto backup = path.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+    const auto backup = damaged_backup_path(path, now, attempt);
     if (!copy) {
       // A second name for the same bytes: nothing is read, so even a file this user cannot read
       // is kept, and the old name keeps its content until the save's rename replaces it.
