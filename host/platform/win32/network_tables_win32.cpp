@@ -1,10 +1,12 @@
 // Windows: default routes from the IP Helper's forwarding table, adapters from
 // GetAdaptersAddresses, both in the order the system keeps them.
 #include <winsock2.h>
-// In this order: the IP Helper's headers declare the version 2 tables only after ws2ipdef.h.
+// In this order, in blocks of their own so that the formatter keeps it: the IP Helper's headers
+// declare the version 2 tables only after ws2ipdef.h.
+#include <ws2ipdef.h>
+
 #include <iphlpapi.h>
 #include <netioapi.h>
-#include <ws2ipdef.h>
 
 #include <memory>
 
