@@ -95,7 +95,9 @@ async function loadUnderNode<Module>(file: string, define: Record<string, string
     root: import.meta.dirname,
     logLevel: "warn",
     appType: "custom",
-    server: { middlewareMode: true, hmr: false, ws: false },
+    // One load needs no file watcher, which would walk build/ as well, where the Windows tests'
+    // Wine prefix links its drive Z: to the whole file system.
+    server: { middlewareMode: true, hmr: false, ws: false, watch: null },
     plugins: [react()],
     define,
     ...UNDER_NODE,

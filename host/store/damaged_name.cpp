@@ -28,7 +28,8 @@ std::string utc_stamp(std::chrono::system_clock::time_point now) {
 std::filesystem::path damaged_backup_path(const std::filesystem::path& path,
                                           std::chrono::system_clock::time_point now, int attempt) {
   auto name = path_text(path.filename()) + ".damaged-" + utc_stamp(now);
-  if (attempt > 1) name += "-" + std::to_string(attempt);
+  // Appended piece by piece: "-" + to_string(…) trips GCC 12's false -Wrestrict at -O3.
+  if (attempt > 1) name.append("-").append(std::to_string(attempt));
   return path.parent_path() / text_path(name);
 }
 
