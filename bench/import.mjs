@@ -57,6 +57,7 @@ function traced(dataHome, step) {
 const found = {
   dialog: [],
   preview: [],
+  read: [],
   result: [],
   list: [],
   importSaved: [],
@@ -91,6 +92,7 @@ for (let round = 0; round < ROUNDS; round++) {
       const chosen = traced(dataHome, "import-file-chosen");
       found.dialog.push(chosen - pressed);
       found.preview.push(shown - chosen);
+      found.read.push(traced(dataHome, "import-file-read") - chosen);
 
       const importSaved = nextVaultOnDisk(storeOf(dataHome), vault);
       const imported = await driver.executeScript(CLICK, "Import");
@@ -126,6 +128,7 @@ console.log("| measure | result | target |\n|---|---|---|");
 for (const [name, result, target] of [
   ["the open dialog: Enter pressed (xdotool started) → the host has the file's path", ms(m.dialog), "—"],
   ["preview of a 10,000-login CSV: file chosen → counts shown", ms(m.preview), "≤ 500 ms"],
+  ["of that, the host reading the file (1.2 MB)", ms(m.read), "—"],
   ["import of those 10,000: click on Import → result shown", ms(m.result), "—"],
   ["then Vault → the list of 20,000 shown", ms(m.list), "—"],
   ["import → list shown, the two together", ms(m.result + m.list), "≤ 1000 ms"],
