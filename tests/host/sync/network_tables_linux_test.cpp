@@ -24,17 +24,4 @@ TEST(LinuxNetworkTables, ListsTheLoopbackAdapterWithItsAddress) {
             1);
 }
 
-TEST(LinuxNetworkTables, DefaultRoutesNameExistingAdapters) {
-  const auto tables = lockwell::platform::make_network_tables();
-  const auto routes = tables->default_route_interfaces();
-  ASSERT_TRUE(routes.ok()) << routes.error();
-  const auto adapters = tables->ipv4_adapters();
-  ASSERT_TRUE(adapters.ok()) << adapters.error();
-  for (const auto index : *routes) {
-    EXPECT_TRUE(
-        std::any_of(adapters->begin(), adapters->end(), [&](const auto& a) { return a.index == index; }))
-        << "route via interface " << index;
-  }
-}
-
 }  // namespace

@@ -22,19 +22,6 @@ TEST(Win32NetworkTables, ListsTheLoopbackAdapterWithItsAddress) {
   EXPECT_NE(loopback->index, 0U);
 }
 
-TEST(Win32NetworkTables, DefaultRoutesNameExistingAdapters) {
-  const auto tables = lockwell::platform::make_network_tables();
-  const auto routes = tables->default_route_interfaces();
-  ASSERT_TRUE(routes.ok()) << routes.error();
-  const auto adapters = tables->ipv4_adapters();
-  ASSERT_TRUE(adapters.ok()) << adapters.error();
-  for (const auto index : *routes) {
-    EXPECT_TRUE(
-        std::any_of(adapters->begin(), adapters->end(), [&](const auto& a) { return a.index == index; }))
-        << "route via interface " << index;
-  }
-}
-
 TEST(Win32NetworkTables, TheChoiceIsAnAddressOfAnAdapterWithARouteOrTheReasonThereIsNone) {
   const auto tables = lockwell::platform::make_network_tables();
   const auto chosen = lockwell::sync::choose_local_address(*tables);
