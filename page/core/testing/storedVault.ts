@@ -3,6 +3,7 @@ import { deriveVaultKey, NEW_VAULT_KDF, parseVaultKdf, type StoredKdf } from "..
 import { opensValidation, sealValidation } from "../vault/vaultValidation";
 import { decryptVault, encryptVault } from "../vault/vaultCipher";
 import type { VaultItem } from "../vault/vaultItem";
+import { vaultStore, vaultWritesSettled } from "../vault/vaultStore";
 import type { FakeHost } from "./fakeHost";
 
 /**
@@ -36,4 +37,18 @@ export async function openStored(values: Record<string, unknown> | null, passwor
   const key = await deriveVaultKey(password, String(salt), kdf ? parseVaultKdf(String(kdf)) : null);
   if (key === null || !(await opensValidation(String(validation), key))) return null;
   return { key, items: await decryptVault(String(data), key) };
+}
+
+/** The vault stored as `storeVault` does and open in the vault store, its first write settled. */
+export async function openTestVault(host: FakeHost, password: string, items: VaultItem[]) {
+  const { key } = await storeVault(host, password, items);
+  vaultStore.getState().setMasterKey(key);
+  vaultStore.getState().setItems(items);
+  await vaultWritesSettled();
+}
+
+/** Locks the vault store again once its writes have settled, as a test leaves it. */
+export async function closeTestVault() {
+  vaultStore.getState().clearVault();
+  await vaultWritesSettled();
 }

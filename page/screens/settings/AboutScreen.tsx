@@ -1,18 +1,13 @@
 import { Globe, Gpu, Mail } from "lucide-react";
 import { AUTHOR } from "./author";
 import { AuthorPortrait } from "./AuthorPortrait";
-import { CloseButton } from "./CloseButton";
+import { SubScreen } from "./SubScreen";
 import { LinkRow } from "./LinkRow";
 import { SettingsSection } from "./SettingsSection";
 
 export function AboutScreen() {
   return (
-    <section aria-label="About" className="mx-auto max-w-2xl p-8">
-      <div className="mb-6 flex items-center justify-between gap-4">
-        <h1 className="text-3xl font-bold text-text">About Me</h1>
-        <CloseButton label="Close About Me" />
-      </div>
-
+    <SubScreen label="About" title="About Me" closeLabel="Close About Me" headerSpacing="mb-6">
       <div className="mb-8 flex flex-col items-center text-center">
         <AuthorPortrait picture={AUTHOR.picture} initials={AUTHOR.initials} name={AUTHOR.name} />
         <h2 className="mt-4 text-2xl font-bold text-text">{AUTHOR.name}</h2>
@@ -34,6 +29,6 @@ export function AboutScreen() {
       </SettingsSection>
 
       <p className="text-center text-sm text-subText/60">Made with ❤️ around the world</p>
-    </section>
+    </SubScreen>
   );
 }

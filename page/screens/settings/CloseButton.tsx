@@ -2,7 +2,7 @@ import { X } from "lucide-react";
 import { useLocation, useNavigate } from "react-router";
 
 /**
- * The round cross at the top right of the guide and about screens: one step back. With nothing
+ * The round cross at the top right of a screen opened from the settings: one step back. With nothing
  * to go back to (the screen was the first one shown), it goes to the settings instead.
  */
 export function CloseButton({ label }: { label: string }) {

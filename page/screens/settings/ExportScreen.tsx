@@ -9,7 +9,7 @@ import { saveExportFile } from "../../core/exchangeFiles";
 import { EXPORT_FILE_NAMES, exportVault, type ExportFormat } from "../../core/export/exportVault";
 import { checkMasterPassword } from "../../core/vault/masterPasswordChange";
 import { vaultStore } from "../../core/vault/vaultStore";
-import { CloseButton } from "./CloseButton";
+import { SubScreen } from "./SubScreen";
 
 // The encrypted format first: it is the one to choose unless another program needs plain text.
 const FORMATS: { format: ExportFormat; title: string; text: string; plain: boolean }[] = [
@@ -78,11 +78,7 @@ export function ExportScreen() {
   }
 
   return (
-    <section aria-label="Export Vault" className="mx-auto max-w-2xl p-8">
-      <div className="mb-4 flex items-center justify-between gap-4">
-        <h1 className="text-3xl font-bold text-text">Export Vault</h1>
-        <CloseButton label="Close Export" />
-      </div>
+    <SubScreen label="Export Vault" title="Export Vault" closeLabel="Close Export">
       <p className="mb-8 leading-relaxed text-subText">
         Save every login and card to a file, to keep a copy or to move to another app.
       </p>
@@ -141,6 +137,6 @@ export function ExportScreen() {
         </button>
       </form>
       <AlertDialog {...dialog.props} />
-    </section>
+    </SubScreen>
   );
 }

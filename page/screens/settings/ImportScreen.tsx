@@ -6,7 +6,7 @@ import { rejectionText } from "../../core/bridge";
 import { pickImportFile, type PickedFile } from "../../core/exchangeFiles";
 import { isKdbx, readImport, type ImportPreview } from "../../core/import/readImport";
 import { vaultStore } from "../../core/vault/vaultStore";
-import { CloseButton } from "./CloseButton";
+import { SubScreen } from "./SubScreen";
 
 type Step =
   | { at: "choose" }
@@ -81,11 +81,7 @@ export function ImportScreen() {
   }
 
   return (
-    <section aria-label="Import Passwords" className="mx-auto max-w-2xl p-8">
-      <div className="mb-4 flex items-center justify-between gap-4">
-        <h1 className="text-3xl font-bold text-text">Import Passwords</h1>
-        <CloseButton label="Close Import" />
-      </div>
+    <SubScreen label="Import Passwords" title="Import Passwords" closeLabel="Close Import">
       <p className="mb-8 leading-relaxed text-subText">
         Bring your logins and cards from a browser or another password manager: a CSV or JSON export from
         Chrome, Edge, Brave, Firefox, Bitwarden, KeePassXC, 1Password or Proton Pass, or a KeePass database.
@@ -171,6 +167,6 @@ export function ImportScreen() {
           </p>
         )}
       </div>
-    </section>
+    </SubScreen>
   );
 }

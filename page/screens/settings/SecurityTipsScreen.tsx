@@ -1,15 +1,11 @@
 import { motion } from "motion/react";
-import { CloseButton } from "./CloseButton";
+import { SubScreen } from "./SubScreen";
 import { SECURITY_TIPS } from "./securityTips";
 import { tintedTile } from "./tint";
 
 export function SecurityTipsScreen() {
   return (
-    <section aria-label="Security Tips" className="mx-auto max-w-2xl p-8">
-      <div className="mb-4 flex items-center justify-between gap-4">
-        <h1 className="text-3xl font-bold text-text">Security Guide</h1>
-        <CloseButton label="Close Security Guide" />
-      </div>
+    <SubScreen label="Security Tips" title="Security Guide" closeLabel="Close Security Guide">
       <p className="mb-8 text-lg leading-relaxed text-subText">
         Protecting your digital life goes beyond just storing passwords. Here are essential habits to keep you
         safe online.
@@ -42,6 +38,6 @@ export function SecurityTipsScreen() {
       <p className="mt-10 text-center text-xs font-bold tracking-[0.2em] text-subText/50 uppercase">
         Stay Safe. Stay Secure.
       </p>
-    </section>
+    </SubScreen>
   );
 }

@@ -4,7 +4,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { reloadPage } from "../../core/pageReload";
 import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
-import { openStored, storeVault } from "../../core/testing/storedVault";
+import { closeTestVault, openStored, openTestVault } from "../../core/testing/storedVault";
 import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
 import { SettingsScreen } from "./SettingsScreen";
 
@@ -18,15 +18,11 @@ const user = userEvent.setup();
 beforeEach(async () => {
   host = installFakeHost();
   localStorage.clear();
-  const { key } = await storeVault(host, "correct horse", [ITEM]);
-  vaultStore.getState().setMasterKey(key);
-  vaultStore.getState().setItems([ITEM]);
-  await vaultWritesSettled();
+  await openTestVault(host, "correct horse", [ITEM]);
 });
 
 afterEach(async () => {
-  vaultStore.getState().clearVault();
-  await vaultWritesSettled();
+  await closeTestVault();
   vi.clearAllMocks();
 });
 

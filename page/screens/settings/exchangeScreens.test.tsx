@@ -5,8 +5,8 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { decodeBase64, encodeBase64 } from "../../core/base64";
 import { installFakeHost, type FakeHost } from "../../core/testing/fakeHost";
-import { storeVault } from "../../core/testing/storedVault";
-import { vaultStore, vaultWritesSettled } from "../../core/vault/vaultStore";
+import { closeTestVault, openTestVault } from "../../core/testing/storedVault";
+import { vaultStore } from "../../core/vault/vaultStore";
 import { ExportScreen } from "./ExportScreen";
 import { ImportScreen } from "./ImportScreen";
 
@@ -42,15 +42,11 @@ const user = userEvent.setup();
 beforeEach(async () => {
   host = installFakeHost();
   vi.spyOn(console, "error").mockImplementation(() => {});
-  const { key } = await storeVault(host, PASSWORD, [ITEM]);
-  vaultStore.getState().setMasterKey(key);
-  vaultStore.getState().setItems([ITEM]);
-  await vaultWritesSettled();
+  await openTestVault(host, PASSWORD, [ITEM]);
 });
 
 afterEach(async () => {
-  vaultStore.getState().clearVault();
-  await vaultWritesSettled();
+  await closeTestVault();
   vi.restoreAllMocks();
 });
 
